@@ -1,0 +1,134 @@
+#include "BillCode.h"
+
+#include "ShareDM.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/sys/Clock.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+struct Rule
+{
+    QString mark;
+    QString codeType;
+    QString separator;
+    int width = 0;
+    QString table;
+    bool dateSeparator = false;
+    bool perPrefix = false; // notype: the sequence runs only over codes holding the prefix
+};
+
+Rule readRule(db::Query& q, int ruleId)
+{
+    q.open(QStringLiteral("select * from xt_billconfig where billconfigid=?"), {ruleId});
+    Rule r;
+    if (q.eof())
+        return r; // an empty rule: the table name is empty and the next query fails
+    r.mark = q.asString(QStringLiteral("billmark"));
+    r.codeType = q.asString(QStringLiteral("codetype"));
+    r.separator = q.asString(QStringLiteral("separator"));
+    r.width = int(q.asString(QStringLiteral("startno")).size());
+    r.table = q.asString(QStringLiteral("tablename"));
+    r.dateSeparator = q.asBool(QStringLiteral("dateseparator"));
+    r.perPrefix = q.asBool(QStringLiteral("notype"));
+    return r;
+}
+
+QString prefixOf(const Rule& r, const QDate& today)
+{
+    const QString yyyy = today.toString(QStringLiteral("yyyy"));
+    const QString mm = today.toString(QStringLiteral("MM"));
+    const QString dd = today.toString(QStringLiteral("dd"));
+    const QString ds = r.dateSeparator ? r.separator : QString();
+    const QString& s = r.separator;
+    if (r.codeType == QStringLiteral("年"))
+        return r.mark + s + yyyy + s;
+    if (r.codeType == QStringLiteral("年月"))
+        return r.mark + s + yyyy + ds + mm + s;
+    if (r.codeType == QStringLiteral("月年"))
+        return r.mark + s + mm + ds + yyyy + s;
+    if (r.codeType == QStringLiteral("年月日"))
+        return r.mark + s + yyyy + ds + mm + ds + dd + s;
+    if (r.codeType == QStringLiteral("月日年"))
+        return r.mark + s + mm + ds + dd + ds + yyyy + s;
+    return r.mark + s;
+}
+
+// Only plain identifiers may be put into the statement as table and column names.
+void checkIdentifier(const QString& name)
+{
+    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!ident.match(name).hasMatch())
+        throw db::DbError(QStringLiteral("编号规则的表名无效：%1").arg(name));
+}
+
+// The trailing run of digits of a text, as a number; -1 when the text ends in no digit.
+qint64 trailingNumber(const QString& text)
+{
+    int start = int(text.size());
+    while (start > 0 && text.at(start - 1).isDigit() && text.at(start - 1).unicode() < 128)
+        --start;
+    if (start == text.size())
+        return -1;
+    const QString digits = text.mid(start).right(18); // keep it within a 64-bit integer
+    return digits.toLongLong();
+}
+
+QString sequenceText(qint64 number, int width)
+{
+    const QString digits = QString::number(number);
+    return digits.size() >= width ? digits : QString(width - digits.size(), QLatin1Char('0')) + digits;
+}
+
+} // namespace
+
+QString NextBillCode(db::Connection& connection, int ruleId)
+{
+    const QDate today = sys::today();
+    db::Query q(connection);
+    const Rule r = readRule(q, ruleId);
+    checkIdentifier(r.table);
+    const QString column = r.table.left(3).compare(QLatin1String("aa_"), Qt::CaseInsensitive) == 0
+        ? QStringLiteral("tablecode")
+        : QStringLiteral("billcode");
+    const QString prefix = prefixOf(r, today);
+
+    if (prefix.isEmpty()) {
+        q.open(QStringLiteral("select max(%1) as maxbillcode from %2").arg(column, r.table));
+    } else if (r.perPrefix) {
+        q.open(QStringLiteral("select max(substr(%1,?)) as maxbillcode from %2 where %1 like ?")
+                   .arg(column, r.table),
+               {int(prefix.size()) + 1, QStringLiteral("%") + prefix + QStringLiteral("%")});
+    } else {
+        q.open(QStringLiteral("select max(substr(%1,?)) as maxbillcode from %2").arg(column, r.table),
+               {-r.width});
+    }
+    QString highest = q.eof() ? QString() : q.asString(QStringLiteral("maxbillcode"));
+    if (highest.size() < r.width)
+        highest = QString(r.width - highest.size(), QLatin1Char('0')) + highest;
+    // A highest value that ends in no digit (a hand-typed code) counts as sequence 0.
+    const qint64 read = std::max<qint64>(0, trailingNumber(highest.right(r.width)));
+    QString code = prefix + sequenceText(read < 1 ? 1 : read + 1, r.width);
+
+    // The text maximum misses numbers that outgrew the width ("100" sorts below "99") and
+    // short hand-typed codes; never hand out a code that is stored already.
+    q.open(QStringLiteral("select count(*) as n from %2 where %1=?").arg(column, r.table), {code});
+    if (q.asInt(QStringLiteral("n")) > 0) {
+        q.open(QStringLiteral("select %1 as code from %2 where substr(%1,1,?)=?").arg(column, r.table),
+               {int(prefix.size()), prefix});
+        qint64 best = 0;
+        for (; !q.eof(); q.next())
+            best = std::max(best, trailingNumber(q.asString(QStringLiteral("code")).mid(prefix.size())));
+        code = prefix + sequenceText(best + 1, r.width);
+    }
+    return code;
+}
+
+QString NextBillCode(int rule)
+{
+    if (!ShareDM1)
+        throw db::DbError(QStringLiteral("数据库未连接"));
+    return NextBillCode(ShareDM1->ShareConn, rule);
+}

@@ -1,0 +1,58 @@
+#include "DataFolder.h"
+
+#include "ProgramState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool copyTree(const QString& from, const QString& to)
+{
+    QDir source(from);
+    if (!source.exists())
+        return true;
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo& fi : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + fi.fileName();
+        if (fi.isDir()) {
+            if (!copyTree(fi.filePath(), target))
+                return false;
+        } else if (!QFile::exists(target) && !QFile::copy(fi.filePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString PrepareDataFolder(const QString& dataDir, const QString& shippedDir)
+{
+    if (!QDir().mkpath(dataDir))
+        return QStringLiteral("无法创建数据目录：%1").arg(dataDir);
+    const QString db = dataDir + QLatin1Char('/') + DatabaseFileName;
+    if (!QFile::exists(db)) {
+        const QString shipped = shippedDir + QLatin1Char('/') + DatabaseFileName;
+        const QString partial = db + QStringLiteral(".part");
+        QFile::remove(partial);
+        if (!QFile::copy(shipped, partial) || !QFile::rename(partial, db))
+            return QStringLiteral("无法复制数据库文件：%1").arg(shipped);
+        QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    for (const char* folder : {"Print", "Print_bak"}) {
+        const QString name = QString::fromLatin1(folder);
+        if (!copyTree(shippedDir + QLatin1Char('/') + name, dataDir + QLatin1Char('/') + name))
+            return QStringLiteral("无法准备目录：%1").arg(name);
+    }
+    const QString ini = dataDir + QStringLiteral("/config.ini");
+    if (!QFile::exists(ini)) {
+        QFile f(ini);
+        if (!f.open(QIODevice::WriteOnly))
+            return QStringLiteral("无法写入 config.ini");
+        f.write("[Other]\nAutoupdate=0\nSM_WebType=0\n");
+    }
+    return QString();
+}

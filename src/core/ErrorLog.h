@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// Appends a text to the day's error log ErrorLog/<yyyy-mm-dd>.txt in the data folder:
+// UTF-16LE, one byte-order mark when the file is made, texts joined as given. Creates the
+// folder when missing. Every failure is swallowed.
+void AppendErrorLog(const QString& text);

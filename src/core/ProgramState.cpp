@@ -1,0 +1,30 @@
+#include "ProgramState.h"
+
+ProgramState& State()
+{
+    static ProgramState state;
+    return state;
+}
+
+void ResetProgramState()
+{
+    ProgramState& s = State();
+    const QString appDir = s.AppDir;
+    s.~ProgramState();
+    new (&s) ProgramState();
+    s.AppDir = appDir;
+}
+
+const std::array<QString, 16> ChargeCycleNames = {
+    QStringLiteral("固定天数"),     QStringLiteral("固定每月日期"),   QStringLiteral("固定两月日期"),
+    QStringLiteral("固定三月日期"), QStringLiteral("固定四月日期"),   QStringLiteral("固定五月日期"),
+    QStringLiteral("固定六月日期"), QStringLiteral("固定七月日期"),   QStringLiteral("固定八月日期"),
+    QStringLiteral("固定九月日期"), QStringLiteral("固定十月日期"),   QStringLiteral("固定十一月日期"),
+    QStringLiteral("固定一年日期"), QStringLiteral("固定一年半日期"), QStringLiteral("固定两年日期"),
+    QStringLiteral("固定三年日期"),
+};
+
+QString AppPath(const QString& relative)
+{
+    return State().AppDir + QLatin1Char('/') + relative;
+}

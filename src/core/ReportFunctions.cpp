@@ -1,0 +1,102 @@
+#include "ReportFunctions.h"
+
+#include <QStringList>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct Entry
+{
+    QString name;
+    ReportFunction function;
+};
+
+std::mutex g_mutex;
+std::vector<Entry>& registry()
+{
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+Entry* find(const QString& name)
+{
+    for (auto& e : registry())
+        if (e.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &e;
+    return nullptr;
+}
+
+} // namespace
+
+void RegisterReportFunction(const QString& name, ReportFunction function)
+{
+    std::lock_guard lock(g_mutex);
+    if (Entry* e = find(name))
+        e->function = std::move(function);
+    else
+        registry().push_back({name, std::move(function)});
+}
+
+QVariant CallReportFunction(const QString& name, const QVariantList& params)
+{
+    std::function<QVariant(const QVariantList&)> call;
+    {
+        std::lock_guard lock(g_mutex);
+        if (Entry* e = find(name))
+            call = e->function.call;
+    }
+    return call ? call(params) : QVariant();
+}
+
+bool HasReportFunction(const QString& name)
+{
+    std::lock_guard lock(g_mutex);
+    return find(name) != nullptr;
+}
+
+QStringList ReportFunctionNames()
+{
+    std::lock_guard lock(g_mutex);
+    QStringList names;
+    for (const auto& e : registry())
+        names << e.name;
+    return names;
+}
+
+std::optional<ReportFunction> FindReportFunction(const QString& name)
+{
+    std::lock_guard lock(g_mutex);
+    if (Entry* e = find(name))
+        return e->function;
+    return std::nullopt;
+}
+
+QString NumToCN(const QString& text)
+{
+    static const QStringList digits = {
+        QStringLiteral("零"), QStringLiteral("壹"), QStringLiteral("贰"), QStringLiteral("叁"),
+        QStringLiteral("肆"), QStringLiteral("伍"), QStringLiteral("陆"), QStringLiteral("柒"),
+        QStringLiteral("捌"), QStringLiteral("玖"),
+    };
+    if (text.isEmpty())
+        return QStringLiteral("&#9447;");
+    if (text.size() == 1) {
+        const QChar c = text.at(0);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            return digits.at(c.unicode() - '0');
+        if (c == QLatin1Char('-'))
+            return QStringLiteral("负");
+    }
+    return QString();
+}
+
+void RegisterCoreReportFunctions()
+{
+    RegisterReportFunction(QStringLiteral("NumToCN"),
+                           {QStringLiteral("function NumToCN(sTmp: String): String;"),
+                            QStringLiteral("数字转大写"), QStringLiteral("数字转大写的函数"),
+                            [](const QVariantList& p) {
+                                return QVariant(NumToCN(p.isEmpty() ? QString() : p.first().toString()));
+                            }});
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+
+// The functions that receipt layouts call by name ([AmtToCN(...)]). Names compare without
+// case; an unknown name gives an empty value, never an error.
+struct ReportFunction
+{
+    QString declaration;
+    QString category;
+    QString description;
+    std::function<QVariant(const QVariantList&)> call;
+};
+
+void RegisterReportFunction(const QString& name, ReportFunction function);
+QVariant CallReportFunction(const QString& name, const QVariantList& params);
+bool HasReportFunction(const QString& name);
+// Names in registration order, as registered.
+QStringList ReportFunctionNames();
+std::optional<ReportFunction> FindReportFunction(const QString& name);
+
+// Registers NumToCN (and whatever else the core owns); called by the data module.
+void RegisterCoreReportFunctions();
+
+// One digit column to its capital figure: "0".."9" → 零..玖, "-" → 负, "" → "&#9447;"
+// (a circled x in an HTML text); anything else gives "".
+QString NumToCN(const QString& text);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QString>
+
+// The shared data module: the program's connection to the database file and the named
+// queries every part reads and writes through. One instance, ShareDM1, made by
+// ConnectDatabase. The SMS sender thread does not use it: it opens its own connection.
+class TShareDM1
+{
+public:
+    TShareDM1();
+    ~TShareDM1();
+
+    db::Connection ShareConn;
+    db::Query ShareQuery1{ShareConn};  // reads
+    db::Query ShareUpdate1{ShareConn}; // statements
+    db::Query PrintQuery1{ShareConn};  // receipt header of the print routines
+    db::Query PrintQuery2{ShareConn};  // receipt lines of the print routines
+    db::Query BillSMSQuery1{ShareConn};
+    db::Query DetailSMSQuery1{ShareConn};
+    db::Query SendSMSQuery1{ShareConn};
+    db::Query SendSMSQuery2{ShareConn};
+    db::Query UpdateSMSQuery1{ShareConn};
+    db::Query UpdateSMSQuery2{ShareConn};
+
+private:
+    void DataModuleCreate();
+};
+
+extern TShareDM1* ShareDM1;
+
+// The database file in the data folder.
+QString DatabasePath();
+
+// Creates ShareDM1 and opens ShareConn on the data folder's database file, which must
+// exist (a missing file is an error). Throws db::DbError.
+void ConnectDatabase();
+// Frees ShareDM1 (process end, tests).
+void DisconnectDatabase();

@@ -1,0 +1,56 @@
+#include "NumberText.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+
+namespace text {
+
+QString generalNumber(double value)
+{
+    if (!std::isfinite(value))
+        return QString();
+    if (value == 0)
+        return QStringLiteral("0");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    QString s = QString::fromLatin1(buf);
+    // printf writes "1e+20"; the program's texts read "1E20".
+    const int e = s.indexOf(QLatin1Char('e'));
+    if (e >= 0) {
+        QString mantissa = s.left(e);
+        QString exponent = s.mid(e + 1);
+        if (exponent.startsWith(QLatin1Char('+')))
+            exponent.remove(0, 1);
+        const bool negative = exponent.startsWith(QLatin1Char('-'));
+        if (negative)
+            exponent.remove(0, 1);
+        while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
+            exponent.remove(0, 1);
+        s = mantissa + QLatin1Char('E') + (negative ? QStringLiteral("-") : QString()) + exponent;
+    }
+    return s;
+}
+
+std::optional<double> parseNumber(const QString& text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    const QString t = text.trimmed();
+    if (!pattern.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok); // QString::toDouble uses the C locale
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v == 0 ? 0.0 : v;
+}
+
+int toIntOr(const QString& text, int fallback)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? v : fallback;
+}
+
+} // namespace text
