@@ -1,6 +1,6 @@
 # sr_logic_library(NAME DIRS dir... DEPS target...)
-# A static library of one area's logic: every .cpp directly in the given folders (ui/ subfolders
-# belong to the window library).
+# A static library of one area's logic: every .cpp directly in the given folders (ui/
+# subfolders belong to the window libraries). No Widgets here.
 function(sr_logic_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   set(sources)
@@ -14,9 +14,24 @@ function(sr_logic_library name)
   set_property(GLOBAL APPEND PROPERTY SR_LOGIC_TARGETS ${name})
 endfunction()
 
+# sr_window_library(NAME DIRS dir... DEPS target...)
+# A static library of one area's windows (a ui/ folder). Links Widgets.
+function(sr_window_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Widgets Qt6::PrintSupport)
+  set_property(GLOBAL APPEND PROPERTY SR_WINDOW_TARGETS ${name})
+endfunction()
+
 # sr_test_executable(NAME DIRS dir... LIBS target... [WIDGETS])
-# One GoogleTest executable from the .cpp files of the given test folders, run by ctest offscreen
-# with a time-out on every test.
+# One GoogleTest executable from the .cpp files of the given test folders, run by ctest
+# offscreen with a time-out on every test. WIDGETS gives it a QApplication.
 function(sr_test_executable name)
   cmake_parse_arguments(ARG "WIDGETS" "" "DIRS;LIBS" ${ARGN})
   set(sources)
