@@ -1,0 +1,152 @@
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+class DbLayer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        conn.open(folder.file("t.db"), db::OpenMode::Create);
+        conn.execute("create table t (id integer primary key, name text collate nocase, amt double, flag integer, d datetime)");
+    }
+    int count(const QString& where = "1=1")
+    {
+        db::Query q(conn);
+        q.open("select count(*) as n from t where " + where);
+        return q.asInt("n");
+    }
+    TempFolder folder;
+    db::Connection conn;
+};
+
+} // namespace
+
+TEST_F(DbLayer, NullReadsAsZeroEmptyOrFalseAndFieldsByAnyCase)
+{
+    conn.execute("insert into t(id) values(1)");
+    db::Query q(conn);
+    q.open("select id, name, amt, flag, d from t");
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.asInt("ID"), 1);
+    EXPECT_EQ(q.asString("Name"), QString());
+    EXPECT_EQ(q.asDouble("amt"), 0.0);
+    EXPECT_FALSE(q.asBool("flag"));
+    EXPECT_TRUE(q.isNull("d"));
+    EXPECT_THROW(q.value("missing"), db::DbError);
+}
+
+TEST_F(DbLayer, BoundValuesKeepQuotesAndNumbersKeepTheirText)
+{
+    db::Query q(conn);
+    q.execute("insert into t(id,name,amt,flag,d) values(?,?,?,?,?)",
+              {1, "O'Neil; drop table t", 100.0, true, QDate(2017, 4, 12)});
+    q.open("select * from t where name=?", {"o'neil; DROP TABLE T"}); // nocase compare
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.asString("name"), "O'Neil; drop table t");
+    EXPECT_EQ(q.asString("amt"), "100");
+    EXPECT_TRUE(q.asBool("flag"));
+    EXPECT_EQ(q.asString("d"), "2017-04-12");
+}
+
+TEST_F(DbLayer, RefusesSeveralStatementsWrongParameterCountsAndNonFiniteNumbers)
+{
+    db::Query q(conn);
+    EXPECT_THROW(q.execute("insert into t(id) values(1); delete from t"), db::DbError);
+    EXPECT_THROW(q.execute("insert into t(id) values(?)", {}), db::DbError);
+    EXPECT_THROW(q.execute("insert into t(id,amt) values(1,?)", {std::numeric_limits<double>::infinity()}), db::DbError);
+    EXPECT_EQ(count(), 0);
+    EXPECT_THROW(q.open("select nosuchcolumn from t"), db::DbError);
+}
+
+TEST_F(DbLayer, UnreadableTextInANumberFieldIsAConversionError)
+{
+    conn.execute("insert into t(id,name) values(1,'abc')");
+    db::Query q(conn);
+    q.open("select name from t");
+    EXPECT_THROW(q.asInt("name"), db::DbError);
+    EXPECT_THROW(q.asDouble("name"), db::DbError);
+}
+
+TEST(DbConnection, AMissingFileIsAnErrorAndIsNotCreated)
+{
+    TempFolder folder;
+    db::Connection c;
+    EXPECT_THROW(c.open(folder.file("none.mdb")), db::DbError);
+    EXPECT_FALSE(QFile::exists(folder.file("none.mdb")));
+}
+
+TEST(DbConnection, AFileThatIsNotADatabaseIsRefused)
+{
+    TempFolder folder;
+    QFile f(folder.file("x.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    db::Connection c;
+    EXPECT_THROW(c.open(folder.file("x.mdb")), db::DbError);
+    EXPECT_FALSE(c.isOpen());
+}
+
+TEST(DbConnection, NewFilesAreReadableByTheOwnerOnly)
+{
+    TempFolder folder;
+    db::Connection c;
+    c.open(folder.file("new.mdb"), db::OpenMode::Create);
+    EXPECT_EQ(QFile::permissions(folder.file("new.mdb")) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+}
+
+TEST_F(DbLayer, TransactionRollsBackUnlessCommitted)
+{
+    {
+        db::Transaction tx(conn);
+        conn.execute("insert into t(id) values(1)");
+    }
+    EXPECT_EQ(count(), 0);
+    {
+        db::Transaction tx(conn);
+        conn.execute("insert into t(id) values(2)");
+        tx.commit();
+    }
+    EXPECT_EQ(count(), 1);
+    EXPECT_FALSE(conn.inTransaction());
+}
+
+TEST_F(DbLayer, NestedTransactionUndoesOnlyWhatItBegan)
+{
+    db::Transaction outer(conn);
+    conn.execute("insert into t(id) values(1)");
+    {
+        db::Transaction inner(conn);
+        EXPECT_TRUE(inner.isNested());
+        conn.execute("insert into t(id) values(2)");
+    } // rolled back: only row 2 goes
+    EXPECT_TRUE(conn.inTransaction());
+    {
+        db::Transaction inner(conn);
+        conn.execute("insert into t(id) values(3)");
+        inner.commit();
+    }
+    outer.commit();
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(count("id=2"), 0);
+}
+
+TEST_F(DbLayer, RollbackAfterSQLiteEndedTheTransactionItselfIsHarmless)
+{
+    db::Transaction tx(conn);
+    conn.execute("insert into t(id) values(1)");
+    conn.execute("rollback"); // as SQLite does after an I/O error
+    tx.rollback();
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(count(), 0);
+}
