@@ -33,3 +33,6 @@ insert into xt_userloginpwd(name,pwd) values ('系统管理员','');
 
 insert into xt_userinfo(userinfoid,username,linkman,phone,fax,zip,adr,remark) values
   (1,'岚帆软件（请填写贵单位名称）','','','','','','');
+
+insert into pr_printcfg(RecID,stylename,MydefineName,PrintFile,defaultstyle,DefaultName,curno) values
+  (1,'收据','收据','ss_sale1.fr3',1,'收据',1);
