@@ -96,8 +96,8 @@ int InsertWithNewKey(const QString& table, const QString& fields, const QString&
     }
 }
 
-void WriteOpLog(db::Connection& connection, bool ownTransaction, const QString& opcontent,
-                const QString& billcode, int billid, int logflag)
+void WriteOpLogAs(db::Connection& connection, const QString& operatorName, const QString& opcontent,
+                  const QString& billcode, int billid, int logflag)
 {
     // A savepoint even inside the caller's transaction: a failed log row then takes its
     // key back with it and leaves the caller's statements as they were.
@@ -107,12 +107,18 @@ void WriteOpLog(db::Connection& connection, bool ownTransaction, const QString& 
         db::Query q(connection);
         q.execute(QStringLiteral("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)"
                                  "values(?,?,?,?,?,?,?)"),
-                  {State().CurOperatorName, text::dateTimeText(sys::now()), opcontent, billcode, billid,
-                   logflag, key});
+                  {operatorName, text::dateTimeText(sys::now()), opcontent, billcode, billid, logflag, key});
         tx.commit();
     } catch (const std::exception&) {
     }
-    (void)ownTransaction;
+}
+
+// Runs in a savepoint either way, so the flag changes nothing; it stays for the callers'
+// sake, which say whether they hold a transaction.
+void WriteOpLog(db::Connection& connection, bool /*ownTransaction*/, const QString& opcontent,
+                const QString& billcode, int billid, int logflag)
+{
+    WriteOpLogAs(connection, State().CurOperatorName, opcontent, billcode, billid, logflag);
 }
 
 void WriteOpLog(bool ownTransaction, const QString& opcontent, const QString& billcode, int billid, int logflag)

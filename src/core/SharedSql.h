@@ -38,3 +38,7 @@ int NextTableKey(db::Connection& connection, const QString& table);
 void WriteOpLog(bool ownTransaction, const QString& opcontent, const QString& billcode, int billid, int logflag);
 void WriteOpLog(db::Connection& connection, bool ownTransaction, const QString& opcontent,
                 const QString& billcode, int billid, int logflag);
+// The same row by a named operator: for threads other than the user interface's, which
+// must not read the current operator while a login may change it.
+void WriteOpLogAs(db::Connection& connection, const QString& operatorName, const QString& opcontent,
+                  const QString& billcode, int billid, int logflag);

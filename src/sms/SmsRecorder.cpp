@@ -20,7 +20,7 @@ SmsOrigin SmsOriginOf(int referbilltype)
 }
 
 void CountSmsSent(db::Connection& connection, int referbilltype, int referbillid, const QString& billcode,
-                  const QString& logText, int logGroup)
+                  const QString& logText, int logGroup, const QString& operatorName)
 {
     try {
         db::Transaction tx(connection);
@@ -31,7 +31,7 @@ void CountSmsSent(db::Connection& connection, int referbilltype, int referbillid
             q.execute(QStringLiteral("update aa_company set jf_smsqty=ifnull(jf_smsqty,0)+1,jf_smsdate=? "
                                      "where companyid=?"),
                       {text::dateText(sys::today()), referbillid});
-        WriteOpLog(connection, false, logText, billcode, referbillid, logGroup);
+        WriteOpLogAs(connection, operatorName, logText, billcode, referbillid, logGroup);
         tx.commit();
     } catch (const std::exception&) {
     }
@@ -52,12 +52,13 @@ void RecordSmsResult(db::Connection& connection, int smsid, bool accepted)
                                                 "sendtimes=ifnull(sendtimes,0)+1 where smsid=? and billstate<>1"),
                                  {text::dateTimeText(sys::now()), smsid});
     if (marked > 0) {
-        q.open(QStringLiteral("select referbilltype,referbillid,billcode from sm_sms where smsid=?"), {smsid});
+        q.open(QStringLiteral("select referbilltype,referbillid,billcode,opname from sm_sms where smsid=?"), {smsid});
         const int referbilltype = q.asInt(QStringLiteral("referbilltype"));
         const SmsOrigin origin = SmsOriginOf(referbilltype);
         if (!origin.logText.isEmpty())
             CountSmsSent(connection, referbilltype, q.asInt(QStringLiteral("referbillid")),
-                         q.asString(QStringLiteral("billcode")), origin.logText, origin.logGroup);
+                         q.asString(QStringLiteral("billcode")), origin.logText, origin.logGroup,
+                         q.asString(QStringLiteral("opname")));
     }
     tx.commit();
 }

@@ -22,9 +22,10 @@ SmsOrigin SmsOriginOf(int referbilltype);
 void RecordSmsResult(db::Connection& connection, int smsid, bool accepted);
 
 // The counter and log row after a message went out, in one transaction (a savepoint
-// inside the caller's). Never raises.
+// inside the caller's). The log row names the operator who queued the message: the sender
+// thread must not read the current operator. Never raises.
 void CountSmsSent(db::Connection& connection, int referbilltype, int referbillid, const QString& billcode,
-                  const QString& logText, int logGroup);
+                  const QString& logText, int logGroup, const QString& operatorName);
 
 // A message whose outcome is unknown (the program ended while it was at the gateway): its
 // attempts are used up so it is never sent again by itself; the SMS log shows it failed.
