@@ -1,14 +1,18 @@
 #include "core/DataFolder.h"
 #include "core/ProgramState.h"
+#include "core/ShareDM.h"
+#include "core/ui/StartUp.h"
+#include "core/ui/TForm_Main.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DataDir.h"
+#include "ui/ReceiptApplication.h"
+#include "ui/TForm_XT_MyHint.h"
 
-#include <QApplication>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ReceiptApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (!sys::applyClockFromEnvironment()) {
         std::fprintf(stderr, "SCHOOLRECEIPT_NOW 格式应为 yyyy-mm-dd hh:mm:ss\n");
@@ -26,6 +30,16 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    std::printf("数据目录：%s\n程序窗口尚未完成，暂时无法启动界面。\n", qPrintable(State().AppDir));
-    return 0;
+    InstallDesktopServices(app);
+    StartUpResult started = StartProgram();
+    int code = started.exitCode;
+    if (started.main)
+        code = app.exec();
+    // The sender stops before the window and the database go, whichever way the loop ended.
+    if (started.main)
+        started.main->StopSmsSender();
+    started.main.reset();
+    DestroySharedWindows();
+    DisconnectDatabase();
+    return code;
 }

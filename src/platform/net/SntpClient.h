@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace net {
+
+// A small SNTP client (RFC 4330) on a blocking UDP socket: one request, one answer, no
+// event loop. The result is the server's time corrected by half the round trip, in UTC.
+class SntpClient
+{
+public:
+    static std::optional<QDateTime> queryTime(const QString& host, quint16 port = 123, int timeoutMs = 10000);
+
+    // Splits "host", "host:port" or "[v6]:port"; the default port is 123.
+    static QPair<QString, quint16> splitAddress(const QString& address);
+};
+
+} // namespace net

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace net {
+
+// The update information file: lines "key=value"; "version" is required, "url" names the
+// installer or download page, "notes" a short text.
+struct UpdateInfo
+{
+    QString version;
+    QString url;
+    QString notes;
+};
+
+struct UpdateCheckResult
+{
+    enum Status { NoAddress, Failed, UpToDate, NewerAvailable };
+    Status status = NoAddress;
+    UpdateInfo info;
+    QString error;
+};
+
+bool parseUpdateInfo(const QByteArray& content, UpdateInfo& info);
+// Compares dotted versions part by part as numbers; missing parts count as 0.
+int compareVersions(const QString& a, const QString& b);
+
+// Fetches the information file and compares its version with the running one. An empty
+// address makes no request.
+UpdateCheckResult checkForUpdate(const QString& infoAddress, const QString& currentVersion);
+
+} // namespace net

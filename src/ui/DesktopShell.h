@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/sys/Shell.h"
+
+// The desktop's shell: the default browser, file manager and programs.
+class DesktopShell : public sys::Shell
+{
+public:
+    void openUrl(const QString& address) override;
+    void openPath(const QString& path) override;
+    void startProgram(const QString& program, const QStringList& arguments) override;
+};

@@ -1,0 +1,64 @@
+#include "SharedWindowRoutines.h"
+
+#include "core/shell/ShellTexts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QTabBar>
+
+namespace {
+std::function<void(int, int)>& billOpLogHandler()
+{
+    static std::function<void(int, int)> handler;
+    return handler;
+}
+} // namespace
+
+void SyncMainTab(bool activate, const QString& caption)
+{
+    const QString key = TabKey(caption);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() != QLatin1String("Form_Main"))
+            continue;
+        for (QTabBar* strip : top->findChildren<QTabBar*>(QStringLiteral("PageControlEx"))) {
+            for (int i = 0; i < strip->count(); ++i) {
+                if (strip->tabText(i) != key)
+                    continue;
+                if (activate)
+                    strip->setCurrentIndex(i);
+                else
+                    strip->removeTab(i);
+                break;
+            }
+        }
+    }
+}
+
+void PopupMenuBelow(QWidget* control, QMenu* menu)
+{
+    if (!control || !menu)
+        return;
+    menu->popup(control->mapToGlobal(QPoint(0, control->height())));
+}
+
+void CheckAllBoxes(QWidget* panel, bool checked)
+{
+    if (!panel)
+        return;
+    for (QCheckBox* box : panel->findChildren<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (box->metaObject() == &QCheckBox::staticMetaObject)
+            box->setChecked(checked);
+    }
+}
+
+void ShowBillOpLog(int billId, int logFlag)
+{
+    if (billOpLogHandler())
+        billOpLogHandler()(billId, logFlag);
+}
+
+void SetBillOpLogHandler(std::function<void(int, int)> handler)
+{
+    billOpLogHandler() = std::move(handler);
+}

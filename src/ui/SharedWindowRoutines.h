@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+// Selects (activate) or removes the main window's tab of the MDI child with that caption.
+// An unknown caption does nothing.
+void SyncMainTab(bool activate, const QString& caption);
+
+// Opens the popup menu with its top-left corner at the control's bottom-left corner.
+void PopupMenuBelow(QWidget* control, QMenu* menu);
+
+// Checks or clears every check box that is a direct child of the panel; boxes inside inner
+// containers and other controls are left alone.
+void CheckAllBoxes(QWidget* panel, bool checked);
+
+// The operation log of one receipt. Its window comes with the receipt query work, which
+// sets the handler; without one nothing happens.
+void ShowBillOpLog(int billId, int logFlag);
+void SetBillOpLogHandler(std::function<void(int billId, int logFlag)> handler);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "HintFrame.h"
+
+class QLabel;
+class QProgressBar;
+
+// The progress window of the batch commands over checked list rows.
+class TForm_Importprocess : public HintFrame
+{
+public:
+    explicit TForm_Importprocess(QWidget* parent = nullptr);
+    QLabel* StaticText1;
+    QProgressBar* ProgressBar1;
+};
+
+TForm_Importprocess* Form_Importprocess();
+
+// Shows the progress window for `total` rows for the life of the object; step() after each
+// row, done or failed. Drawn at once each time, without running the event loop.
+class ProgressRun
+{
+public:
+    explicit ProgressRun(int total);
+    ~ProgressRun();
+    ProgressRun(const ProgressRun&) = delete;
+    ProgressRun& operator=(const ProgressRun&) = delete;
+    void step();
+};

@@ -1,0 +1,195 @@
+#include "ShellTestSupport.h"
+
+#include "core/SchemaUpgrade.h"
+#include "core/ui/TForm_Main.h"
+#include "platform/net/SntpClient.h"
+#include "platform/net/UpdateCheck.h"
+
+#include <QByteArray>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A one-shot server on 127.0.0.1: UDP (answers one SNTP request) or TCP (one HTTP reply).
+class LocalServer
+{
+public:
+    LocalServer(int type, std::function<QByteArray(const QByteArray&)> answer) : m_answer(std::move(answer))
+    {
+        m_fd = ::socket(AF_INET, type, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        timeval tv{5, 0};
+        setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        if (type == SOCK_STREAM)
+            ::listen(m_fd, 1);
+        m_thread = std::thread([this, type] { type == SOCK_DGRAM ? serveUdp() : serveTcp(); });
+    }
+    ~LocalServer()
+    {
+        ::shutdown(m_fd, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_fd);
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    void serveUdp()
+    {
+        char buf[512];
+        sockaddr_in from{};
+        socklen_t len = sizeof from;
+        const ssize_t n = ::recvfrom(m_fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+        if (n <= 0)
+            return;
+        const QByteArray reply = m_answer(QByteArray(buf, int(n)));
+        ::sendto(m_fd, reply.constData(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), len);
+    }
+    void serveTcp()
+    {
+        const int c = ::accept(m_fd, nullptr, nullptr);
+        if (c < 0)
+            return;
+        char buf[4096];
+        const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+        const QByteArray reply = m_answer(QByteArray(buf, int(std::max<ssize_t>(n, 0))));
+        ::send(c, reply.constData(), reply.size(), 0);
+        ::close(c);
+    }
+    int m_fd;
+    quint16 m_port = 0;
+    std::function<QByteArray(const QByteArray&)> m_answer;
+    std::thread m_thread;
+};
+
+QByteArray sntpReply(const QDateTime& utc)
+{
+    QByteArray r(48, '\0');
+    r[0] = char(0x24); // version 4, server
+    r[1] = 2;
+    const quint32 secs = quint32(utc.toSecsSinceEpoch() + 2208988800LL);
+    for (int i = 0; i < 4; ++i)
+        r[40 + i] = char((secs >> (24 - 8 * i)) & 0xff);
+    return r;
+}
+
+QByteArray httpReply(const QByteArray& body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size())
+        + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+class NetCommands : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        RunSchemaUpgrade();
+        loginAsAdministrator();
+        main = std::make_unique<TForm_Main>();
+        main->show();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        ShellTest::TearDown();
+    }
+    std::unique_ptr<TForm_Main> main;
+};
+
+} // namespace
+
+TEST_F(NetCommands, ClockSyncSetsTheServersTime)
+{
+    const QDateTime serverTime(QDate(2017, 4, 12), QTime(1, 2, 3), Qt::UTC);
+    LocalServer server(SOCK_DGRAM, [&](const QByteArray& request) {
+        EXPECT_EQ(request.size(), 48);
+        EXPECT_EQ(request[0] & 7, 3);
+        return sntpReply(serverTime);
+    });
+    writeConfig(QStringLiteral("TimeServer"), QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    prompts->expect(QStringLiteral("同步成功！"));
+    main->N22Click();
+    ASSERT_EQ(setter->calls, 1);
+    EXPECT_LE(std::abs(setter->lastSet.secsTo(serverTime)), 1);
+}
+
+TEST_F(NetCommands, ClockSyncFailures)
+{
+    {
+        // A server that answers nonsense.
+        LocalServer server(SOCK_DGRAM, [](const QByteArray&) { return QByteArray(48, '\0'); });
+        writeConfig(QStringLiteral("TimeServer"), QStringLiteral("127.0.0.1:%1").arg(server.port()));
+        prompts->expect(QStringLiteral("同步失败！"));
+        main->N22Click();
+    }
+    // Nobody listening: the refusal comes back at once on the loopback.
+    writeConfig(QStringLiteral("TimeServer"), QStringLiteral("127.0.0.1:9"));
+    prompts->expect(QStringLiteral("同步失败！"));
+    main->N22Click();
+    // The setter refuses (no right to set the clock).
+    const QDateTime serverTime = QDateTime::currentDateTimeUtc();
+    LocalServer server(SOCK_DGRAM, [&](const QByteArray&) { return sntpReply(serverTime); });
+    writeConfig(QStringLiteral("TimeServer"), QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    setter->succeed = false;
+    prompts->expect(QStringLiteral("同步失败！"));
+    main->N22Click();
+    EXPECT_EQ(setter->calls, 1);
+}
+
+TEST_F(NetCommands, UpdateCheckOffersANewerVersion)
+{
+    LocalServer server(SOCK_STREAM, [](const QByteArray&) {
+        return httpReply("version=18.1.0\nurl=http://download.test/setup.exe\n");
+    });
+    writeConfig(QStringLiteral("UpdateUrl"), QStringLiteral("http://127.0.0.1:%1/update.txt").arg(server.port()));
+    prompts->expect(QStringLiteral("发现新版本 18.1.0，是否立即升级？"), sys::Yes);
+    main->N41Click();
+    EXPECT_TRUE(main->UpdateStarted);
+    EXPECT_EQ(shell->requests, QStringList{QStringLiteral("url:http://download.test/setup.exe")});
+    // From now on closing asks nothing.
+    main->close();
+    EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(NetCommands, UpdateCheckSaysWhenUpToDateAndMakesNoRequestWithoutAddress)
+{
+    {
+        LocalServer server(SOCK_STREAM, [](const QByteArray&) { return httpReply("version=" SR_VERSION "\n"); });
+        writeConfig(QStringLiteral("UpdateUrl"), QStringLiteral("http://127.0.0.1:%1/update.txt").arg(server.port()));
+        prompts->expect(QStringLiteral("当前已是最新版本，无需升级！"));
+        main->N41Click();
+    }
+    writeConfig(QStringLiteral("UpdateUrl"), QString());
+    prompts->expect(QStringLiteral("未设置升级信息地址，无法检查升级！"));
+    main->N41Click();
+    EXPECT_EQ(net::checkForUpdate(QString(), QStringLiteral("18.0.0")).status, net::UpdateCheckResult::NoAddress);
+}
+
+TEST(UpdateInfo, ParsingAndVersionOrder)
+{
+    net::UpdateInfo info;
+    EXPECT_TRUE(net::parseUpdateInfo("# info\nversion = 18.0.2\r\nurl=http://x/y\n", info));
+    EXPECT_EQ(info.version, QStringLiteral("18.0.2"));
+    EXPECT_EQ(info.url, QStringLiteral("http://x/y"));
+    EXPECT_FALSE(net::parseUpdateInfo("<html>not found</html>", info));
+    EXPECT_FALSE(net::parseUpdateInfo("version=18.x", info));
+    EXPECT_GT(net::compareVersions(QStringLiteral("18.0.10"), QStringLiteral("18.0.9")), 0);
+    EXPECT_EQ(net::compareVersions(QStringLiteral("18.0"), QStringLiteral("18.0.0")), 0);
+    EXPECT_LT(net::compareVersions(QStringLiteral("17.9.9"), QStringLiteral("18.0.0")), 0);
+    EXPECT_EQ(net::SntpClient::splitAddress(QStringLiteral("time.test")).second, 123);
+    EXPECT_EQ(net::SntpClient::splitAddress(QStringLiteral("127.0.0.1:1234")).second, 1234);
+    EXPECT_EQ(net::SntpClient::splitAddress(QStringLiteral("[::1]:99")).first, QStringLiteral("::1"));
+}

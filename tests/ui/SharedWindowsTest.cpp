@@ -1,0 +1,164 @@
+#include "ShellTestSupport.h"
+
+#include "core/shell/DailyBackup.h"
+#include "core/ShareDM.h"
+#include "platform/db/DbError.h"
+#include "ui/InfoBox.h"
+#include "ui/ListViewExport.h"
+#include "ui/ReceiptApplication.h"
+#include "ui/SharedWindowRoutines.h"
+#include "ui/TForm_AA_ShowBillInfo.h"
+#include "ui/TForm_Importprocess.h"
+#include "ui/TForm_XT_MyHint.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QDir>
+#include <QTest>
+
+using SharedWindows = ShellTest;
+
+TEST_F(SharedWindows, InfoBoxAndExceptionBox)
+{
+    prompts->expect(QString());
+    ShowInfoBox(QString());
+    ASSERT_EQ(prompts->messages().size(), 1);
+    EXPECT_EQ(prompts->messages()[0].caption, QStringLiteral("提示"));
+    EXPECT_EQ(prompts->messages()[0].icon, sys::PromptIcon::Information);
+    EXPECT_EQ(prompts->messages()[0].buttons, sys::Ok);
+}
+
+TEST_F(SharedWindows, CheckAllBoxesTouchesOnlyDirectPlainCheckBoxes)
+{
+    QWidget panel;
+    auto* a = new QCheckBox(&panel);
+    auto* b = new QCheckBox(&panel);
+    auto* inner = new QGroupBox(&panel);
+    auto* nested = new QCheckBox(inner);
+    CheckAllBoxes(&panel, true);
+    EXPECT_TRUE(a->isChecked());
+    EXPECT_TRUE(b->isChecked());
+    EXPECT_FALSE(nested->isChecked());
+    CheckAllBoxes(&panel, false);
+    EXPECT_FALSE(a->isChecked());
+}
+
+TEST_F(SharedWindows, SyncMainTabSelectsAndRemovesByKey)
+{
+    QMainWindow main;
+    main.setObjectName(QStringLiteral("Form_Main"));
+    auto* strip = new QTabBar(&main);
+    strip->setObjectName(QStringLiteral("PageControlEx"));
+    strip->addTab(QStringLiteral("单据录入"));
+    strip->addTab(QStringLiteral("系统日志      "));
+    strip->addTab(QStringLiteral("单据查询      "));
+    main.show();
+    SyncMainTab(true, QStringLiteral("单据录入"));
+    EXPECT_EQ(strip->currentIndex(), 0);
+    SyncMainTab(false, QStringLiteral("系统日志"));
+    EXPECT_EQ(strip->count(), 2);
+    EXPECT_EQ(strip->tabText(1), QStringLiteral("单据查询      "));
+    SyncMainTab(false, QStringLiteral("没有这个窗口"));
+    EXPECT_EQ(strip->count(), 2);
+}
+
+TEST_F(SharedWindows, WaitAndProgressWindowsShowAndReset)
+{
+    {
+        WaitHint wait(QStringLiteral("正在同步时间，请稍候......"));
+        EXPECT_TRUE(Form_XT_MyHint()->isVisible());
+        EXPECT_EQ(Form_XT_MyHint()->StaticText1->text(), QStringLiteral("正在同步时间，请稍候......"));
+        EXPECT_EQ(Form_XT_MyHint()->size(), QSize(350, 150));
+    }
+    EXPECT_FALSE(Form_XT_MyHint()->isVisible());
+    EXPECT_EQ(Form_XT_MyHint()->StaticText1->text(), QStringLiteral("正在加载数据，请稍候......"));
+    {
+        ProgressRun run(3);
+        run.step();
+        run.step();
+        EXPECT_EQ(Form_Importprocess()->ProgressBar1->value(), 2);
+        EXPECT_EQ(Form_Importprocess()->ProgressBar1->maximum(), 3);
+    }
+    EXPECT_FALSE(Form_Importprocess()->isVisible());
+    EXPECT_EQ(Form_Importprocess()->ProgressBar1->value(), 0);
+}
+
+TEST_F(SharedWindows, FailureListShowsOneLinePerRowAndNothingWithoutFailures)
+{
+    ShowFailureList(nullptr, QString()); // would hang if it opened
+    QString memo;
+    onNextModal<TForm_AA_ShowBillInfo>([&](TForm_AA_ShowBillInfo* d) {
+        memo = d->Memo1->toPlainText();
+        QTest::mouseClick(d->BitBtn3, Qt::LeftButton);
+    });
+    ShowFailureList(nullptr, QStringLiteral("XY0001：删除失败！\r\nXY0002：删除失败！\r\n"));
+    EXPECT_EQ(memo, QStringLiteral("XY0001：删除失败！\nXY0002：删除失败！"));
+}
+
+TEST_F(SharedWindows, ExportWritesTheListAsShown)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("学员目录"));
+    auto* list = new QTreeWidget(&window);
+    list->setColumnCount(3);
+    list->setHeaderLabels({QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("id")});
+    list->header()->setSectionHidden(2, true);
+    for (const auto& [code, name] : {std::pair{"XY0002", "李四"}, std::pair{"XY0001", "张三"}, std::pair{"XY0003", "王五"}})
+        new QTreeWidgetItem(list, {QString::fromLatin1(code), QString::fromUtf8(name), QStringLiteral("7")});
+    list->topLevelItem(2)->setHidden(true);
+    list->sortItems(0, Qt::AscendingOrder);
+    list->header()->moveSection(1, 0);
+
+    const ListViewTable table = ReadListView(list);
+    EXPECT_EQ(table.captions, (QStringList{QStringLiteral("姓名"), QStringLiteral("编号")}));
+    ASSERT_EQ(table.rows.size(), 2);
+    EXPECT_EQ(table.rows[0], (QStringList{QStringLiteral("张三"), QStringLiteral("XY0001")}));
+
+    const QString target = folder.file(QStringLiteral("学员"));
+    prompts->expectSaveFile(target).expect(QStringLiteral("导出成功！"));
+    ExportListView(list);
+    QFile file(target + QStringLiteral(".xlsx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(2), QByteArray("PK"));
+
+    // Cancelled: nothing written, nothing said.
+    prompts->expectSaveFile(QString());
+    ExportListView(list);
+    // A folder that does not exist: told, and no file appears.
+    prompts->expectSaveFile(folder.file(QStringLiteral("无此目录/x.xlsx"))).expectContaining(QStringLiteral("导出失败！"));
+    ExportListView(list);
+}
+
+TEST_F(SharedWindows, BackupReplacesOnlyWithACompleteCopy)
+{
+    const QString target = DailyBackupPath(folder.path(), QDate(2017, 4, 12));
+    EXPECT_TRUE(target.endsWith(QStringLiteral("/自动备份数据/2017-04-12_data.bak")));
+    EXPECT_FALSE(BackupDatabaseTo(ShareDM1->ShareConn, target));
+    EXPECT_FALSE(QFile::exists(target));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("自动备份数据")));
+    EXPECT_TRUE(BackupDatabaseTo(ShareDM1->ShareConn, target));
+    EXPECT_TRUE(BackupDatabaseTo(ShareDM1->ShareConn, target));
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("自动备份数据"))).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(SharedWindows, ExceptionsOfEventHandlersAreShownAndTheProgramGoesOn)
+{
+    prompts->expect(QStringLiteral("坏了"));
+    EXPECT_FALSE(ReceiptApplication::deliverGuarded([]() -> bool { throw std::runtime_error("坏了"); }));
+    ASSERT_EQ(prompts->messages().size(), 1);
+    EXPECT_EQ(prompts->messages()[0].caption, QStringLiteral("岚帆学校收据打印软件18.0"));
+    EXPECT_EQ(prompts->messages()[0].icon, sys::PromptIcon::Critical);
+    prompts->expect(QStringLiteral("找不到表"));
+    ReceiptApplication::deliverGuarded([]() -> bool { throw db::DbError(QStringLiteral("找不到表")); });
+    prompts->expect(QString());
+    ReceiptApplication::deliverGuarded([]() -> bool { throw 42; });
+}

@@ -1,0 +1,118 @@
+#include "ShellTestSupport.h"
+
+#include "core/ProgramState.h"
+#include "core/ShareDM.h"
+#include "core/ui/StartUp.h"
+#include "core/ui/TForm_Main.h"
+#include "core/ui/TForm_XT_UserLogin.h"
+#include "core/ui/TFrm_Company.h"
+#include "platform/sys/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+StartUpOptions inProcess()
+{
+    StartUpOptions o;
+    o.singleInstance = false;
+    return o;
+}
+} // namespace
+
+using StartUp = ShellTest;
+
+TEST_F(StartUp, AdministratorIsAskedForTheCompanyThenGetsTheMainWindow)
+{
+    QString companyCaption, laterText;
+    onNextModal<TForm_XT_UserLogin>([&](TForm_XT_UserLogin* login) {
+        onNextModal<TFrm_Company>([&](TFrm_Company* company) {
+            companyCaption = company->windowTitle();
+            laterText = company->BitBtn1->text();
+            QTest::mouseClick(company->BitBtn1, Qt::LeftButton);
+        });
+        QTest::mouseClick(login->BitBtn1, Qt::LeftButton);
+    });
+    StartUpResult r = StartProgram(inProcess());
+    ASSERT_TRUE(r.main);
+    EXPECT_EQ(companyCaption, QStringLiteral("请填写您的公司或个人信息"));
+    EXPECT_EQ(laterText, QStringLiteral("下次再说(&C)"));
+    EXPECT_EQ(r.main->windowTitle(), QStringLiteral("岚帆学校收据打印软件18.0"));
+    EXPECT_EQ(r.main->StatusPanelText(5), QStringLiteral("姓名：系统管理员"));
+    EXPECT_TRUE(r.main->isVisible());
+}
+
+TEST_F(StartUp, CancelledLoginEndsWithoutMainWindow)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("自动备份数据"));
+    onNextModal<TForm_XT_UserLogin>([](TForm_XT_UserLogin* login) { QTest::mouseClick(login->BitBtn2, Qt::LeftButton); });
+    StartUpResult r = StartProgram(inProcess());
+    EXPECT_FALSE(r.main);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(TForm_Main::instance(), nullptr);
+    EXPECT_TRUE(QDir(folder.file(QStringLiteral("自动备份数据"))).isEmpty());
+}
+
+TEST_F(StartUp, MissingDatabaseIsReportedAndNotCreated)
+{
+    DisconnectDatabase();
+    const QString path = DatabasePath();
+    ASSERT_TRUE(QFile::remove(path));
+    prompts->expectContaining(QStringLiteral("找不到数据库文件"));
+    StartUpResult r = StartProgram(inProcess());
+    EXPECT_FALSE(r.main);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(prompts->messages().value(0).caption, QStringLiteral("岚帆学校收据打印软件18.0"));
+}
+
+TEST(SingleInstanceLock, SecondHolderIsRefusedUntilTheFirstIsGone)
+{
+    QTemporaryDir dir;
+    auto first = std::make_unique<sys::SingleInstance>(QStringLiteral("测试程序"), dir.path());
+    ASSERT_TRUE(first->acquire());
+    sys::SingleInstance second(QStringLiteral("测试程序"), dir.path());
+    EXPECT_FALSE(second.acquire());
+    first.reset();
+    EXPECT_TRUE(second.acquire());
+}
+
+TEST(SingleInstanceProcess, SecondStartEndsSilentlyAndAKilledFirstLeavesNoLock)
+{
+    testing_support::TempFolder data;
+    testing_support::copyShippedDatabase(data);
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("SCHOOLRECEIPT_NOW"), QStringLiteral("2017-04-12 09:00:00"));
+    auto start = [&](QProcess& p) {
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(SR_PROGRAM), {QStringLiteral("--data-dir"), data.path()});
+        return p.waitForStarted(5000);
+    };
+    QProcess first;
+    ASSERT_TRUE(start(first));
+    // The first waits at its login dialog.
+    EXPECT_FALSE(first.waitForFinished(1500));
+
+    QProcess second;
+    ASSERT_TRUE(start(second));
+    EXPECT_TRUE(second.waitForFinished(2000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.kill(); // SIGKILL: no chance to clean up
+    first.waitForFinished(5000);
+    QProcess third;
+    ASSERT_TRUE(start(third));
+    EXPECT_FALSE(third.waitForFinished(1500));
+    third.kill();
+    third.waitForFinished(5000);
+}
