@@ -1,3 +1,4 @@
+#include "ProgramParts.h"
 #include "core/DataFolder.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
@@ -8,29 +9,43 @@
 #include "ui/ReceiptApplication.h"
 #include "ui/TForm_XT_MyHint.h"
 
+#include <QCoreApplication>
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Preparing the data folder needs no display, so it runs without the window system.
+int prepareDataFolder(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    State().AppDir = sys::resolveDataDir(app.arguments(), QCoreApplication::applicationDirPath());
+    const QString error = PrepareDataFolder(State().AppDir, QCoreApplication::applicationDirPath());
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("数据目录已准备好：%s\n", qPrintable(State().AppDir));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--prepare-data-dir") == 0)
+            return prepareDataFolder(argc, argv);
+
     ReceiptApplication app(argc, argv);
-    const QStringList args = app.arguments();
     if (!sys::applyClockFromEnvironment()) {
         std::fprintf(stderr, "SCHOOLRECEIPT_NOW 格式应为 yyyy-mm-dd hh:mm:ss\n");
         return 2;
     }
-    State().AppDir = sys::resolveDataDir(args, QCoreApplication::applicationDirPath());
-
-    if (args.contains(QStringLiteral("--prepare-data-dir"))) {
-        const QString error = PrepareDataFolder(State().AppDir, QCoreApplication::applicationDirPath());
-        if (!error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-        std::printf("数据目录已准备好：%s\n", qPrintable(State().AppDir));
-        return 0;
-    }
+    State().AppDir = sys::resolveDataDir(app.arguments(), QCoreApplication::applicationDirPath());
 
     InstallDesktopServices(app);
+    InstallProgramParts();
     StartUpResult started = StartProgram();
     int code = started.exitCode;
     if (started.main)

@@ -1,5 +1,8 @@
 #include "StartUp.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "TForm_Main.h"
 #include "TForm_XT_UserLogin.h"
 #include "TFrm_Company.h"
@@ -61,8 +64,12 @@ StartUpResult StartProgram(const StartUpOptions& options)
         }
         result.main = std::make_unique<TForm_Main>();
         CreateSharedWindows();
-        if (options.showMain)
+        if (options.showMain) {
+            // Without a window manager "maximised" means nothing: take the screen's size first.
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                result.main->setGeometry(screen->availableGeometry());
             result.main->showMaximized();
+        }
     } catch (...) {
         ShowExceptionBox(CurrentExceptionMessage());
         result.main.reset();
