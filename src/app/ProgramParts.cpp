@@ -1,6 +1,7 @@
 #include "ProgramParts.h"
 
 #include "receipts/entry/ReceiptReportFunctions.h"
+#include "receipts/entry/ui/ReceiptEntryWindows.h"
 #include "receipts/reports/ui/WindowPrintSaleHost.h"
 #include "sms/SmsQueue.h"
 #include "sms/ui/SmsMainWindowHook.h"
@@ -35,4 +36,5 @@ void InstallProgramParts()
     RegisterReceiptReportFunctions();
     InstallSmsMainWindowHook();
     installPrintSaleHost();
+    RegisterReceiptEntryWindows();
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ReceiptDraft.h"
+
+#include <QString>
+#include <optional>
+
+namespace db { class Connection; }
+
+namespace receipts {
+
+// A saved receipt as the entry frames show it: the header and every line as stored
+// (amounts not recomputed), the capital figures and the opening operator.
+struct StoredReceipt
+{
+    ReceiptDraft draft;   // saleId, kind, header, lines in saledetailid order
+    QString capital;      // cnamt
+    QString operatorName; // opname
+};
+
+// nullopt when no receipt has that id. Errors rise.
+std::optional<StoredReceipt> LoadStoredReceipt(db::Connection& connection, int saleId);
+
+} // namespace receipts

@@ -1,0 +1,315 @@
+#include "TForm_AA_Company_Edit2.h"
+
+#include "core/ProgramState.h"
+#include "core/ShareDM.h"
+#include "core/shell/ShellTexts.h"
+#include "core/ui/TForm_Main.h"
+#include "receipts/entry/FeeReminder.h"
+#include "ui/InfoBox.h"
+#include "ui/ListViewExport.h"
+#include "ui/TForm_XT_MyHint.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace receipts;
+
+namespace {
+
+std::function<void()>& transferHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+std::function<void(QTreeWidget*, int, int)>& batchSmsHandler()
+{
+    static std::function<void(QTreeWidget*, int, int)> handler;
+    return handler;
+}
+
+const int VisibleColumns = 16;
+
+class ReminderItem : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (column == FeeReminderDaysColumn)
+            return CompareReminderNumbers(text(column), other.text(column)) < 0;
+        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
+QToolButton* flatButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setAutoRaise(true);
+    b->setMinimumHeight(40);
+    return b;
+}
+
+} // namespace
+
+void TForm_AA_Company_Edit2::setTransferHandler(std::function<void()> handler)
+{
+    transferHandler() = std::move(handler);
+}
+
+void TForm_AA_Company_Edit2::setBatchSmsHandler(std::function<void(QTreeWidget*, int, int)> handler)
+{
+    batchSmsHandler() = std::move(handler);
+}
+
+TForm_AA_Company_Edit2::TForm_AA_Company_Edit2(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("TForm_AA_Company_Edit2"));
+    setWindowTitle(QStringLiteral("交费提醒"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(819, 461);
+    setMinimumSize(835, 500);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QWidget(this);
+    top->setFixedHeight(50);
+    auto* bar = new QHBoxLayout(top);
+    SpeedButton3 = flatButton(top, "SpeedButton3", QStringLiteral("转入开单"));
+    SpeedButton1 = flatButton(top, "SpeedButton1", QStringLiteral("交费提醒短信"));
+    SpBtClose = flatButton(top, "SpBtClose", QStringLiteral("退出"));
+    bar->addWidget(SpeedButton3);
+    bar->addWidget(SpeedButton1);
+    bar->addStretch();
+    bar->addWidget(SpBtClose);
+    layout->addWidget(top);
+
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setAlternatingRowColors(true);
+    ListView1->setToolTip(QStringLiteral("单击右键操作"));
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPalette p = ListView1->palette();
+    p.setColor(QPalette::AlternateBase, p.color(QPalette::ToolTipBase));
+    p.setColor(QPalette::Highlight, QColor(0, 255, 255));
+    p.setColor(QPalette::HighlightedText, p.color(QPalette::WindowText));
+    ListView1->setPalette(p);
+    const QStringList captions = {
+        QStringLiteral("应交费日期"), QStringLiteral("最新交费"), QStringLiteral("最近发送短信"), QStringLiteral("学号"),
+        QStringLiteral("姓名"),       QStringLiteral("助记码"),   QStringLiteral("性别"),         QStringLiteral("班级"),
+        QStringLiteral("联系人"),     QStringLiteral("联系电话"), QStringLiteral("地址"),         QStringLiteral("入学日期"),
+        QStringLiteral("交费方式"),   QStringLiteral("天数/日期"), QStringLiteral("结业日期"),    QStringLiteral("备注"),
+        QString(), QString(), QString()};
+    ListView1->setHeaderLabels(captions);
+    const int widths[] = {125, 85, 90, 120, 120, 70, 50, 100, 100, 120, 150, 85, 100, 80, 85, 200};
+    for (int i = 0; i < VisibleColumns; ++i)
+        ListView1->setColumnWidth(i, widths[i]);
+    for (int i = VisibleColumns; i < VisibleColumns + 3; ++i)
+        ListView1->setColumnHidden(i, true);
+    ListView1->headerItem()->setTextAlignment(FeeReminderDaysColumn, Qt::AlignRight | Qt::AlignVCenter);
+    ListView1->header()->setSectionsClickable(true);
+    layout->addWidget(ListView1, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    m_total = new QLabel(StatusBar1);
+    m_current = new QLabel(StatusBar1);
+    m_checked = new QLabel(StatusBar1);
+    m_total->setFixedWidth(105);
+    m_current->setFixedWidth(105);
+    m_checked->setMinimumWidth(50);
+    StatusBar1->addWidget(m_total);
+    StatusBar1->addWidget(m_current);
+    StatusBar1->addWidget(m_checked, 1);
+    layout->addWidget(StatusBar1);
+
+    AutoResfreshPop1 = new QMenu(this);
+    AutoResfreshPop1->setObjectName(QStringLiteral("AutoResfreshPop1"));
+    QAction* refresh = AutoResfreshPop1->addAction(QStringLiteral("刷新"));
+    refresh->setObjectName(QStringLiteral("MenuItem1"));
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    refresh->setShortcutContext(Qt::WindowShortcut);
+    addAction(refresh);
+    QAction* all = AutoResfreshPop1->addAction(QStringLiteral("全选"));
+    all->setObjectName(QStringLiteral("N2"));
+    QAction* none = AutoResfreshPop1->addAction(QStringLiteral("全清"));
+    none->setObjectName(QStringLiteral("N3"));
+    QAction* invert = AutoResfreshPop1->addAction(QStringLiteral("反选"));
+    invert->setObjectName(QStringLiteral("N13"));
+    AutoResfreshPop1->addSeparator();
+    QAction* exportList = AutoResfreshPop1->addAction(QStringLiteral("导出Excel"));
+    exportList->setObjectName(QStringLiteral("MenuItem3"));
+
+    connect(refresh, &QAction::triggered, this, &TForm_AA_Company_Edit2::LoadList);
+    connect(all, &QAction::triggered, this, &TForm_AA_Company_Edit2::N2Click);
+    connect(none, &QAction::triggered, this, &TForm_AA_Company_Edit2::N3Click);
+    connect(invert, &QAction::triggered, this, &TForm_AA_Company_Edit2::N13Click);
+    connect(exportList, &QAction::triggered, this, [this] { ExportListView(ListView1); });
+    connect(ListView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { AutoResfreshPop1->popup(ListView1->viewport()->mapToGlobal(at)); });
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TForm_AA_Company_Edit2::ListView1ColumnClick);
+    connect(ListView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+        tintItem(item);
+        updatePanels();
+    });
+    connect(ListView1, &QTreeWidget::currentItemChanged, this, [this] { updatePanels(); });
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButton3Click(); });
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm_AA_Company_Edit2::SpeedButton3Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm_AA_Company_Edit2::SpeedButton1Click);
+    connect(SpBtClose, &QToolButton::clicked, this, &QWidget::close);
+    updatePanels();
+}
+
+void TForm_AA_Company_Edit2::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        LoadList();
+    }
+}
+
+void TForm_AA_Company_Edit2::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+}
+
+void TForm_AA_Company_Edit2::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm_AA_Company_Edit2::LoadList()
+{
+    WaitHint wait;
+    const std::vector<FeeReminderRow> rows = LoadFeeReminderRows(ShareDM1->ShareConn, State().ReminderDaysAhead);
+    ListView1->setUpdatesEnabled(false);
+    const QSignalBlocker block(ListView1);
+    ListView1->clear();
+    for (const FeeReminderRow& r : rows) {
+        auto* item = new ReminderItem(ListView1);
+        for (int c = 0; c < r.cells.size() && c < VisibleColumns; ++c)
+            item->setText(c, r.cells.at(c));
+        item->setText(VisibleColumns, QString::number(r.companyId));
+        item->setText(VisibleColumns + 1, r.code);
+        item->setText(VisibleColumns + 2, r.left ? QStringLiteral("-1") : QStringLiteral("0"));
+        item->setTextAlignment(FeeReminderDaysColumn, Qt::AlignRight | Qt::AlignVCenter);
+        item->setCheckState(0, Qt::Unchecked);
+        if (r.left)
+            for (int c = 0; c < VisibleColumns; ++c)
+                item->setForeground(c, Qt::red);
+    }
+    if (ListView1->topLevelItemCount() > 0)
+        ListView1->setCurrentItem(ListView1->topLevelItem(0));
+    ListView1->setUpdatesEnabled(true);
+    updatePanels();
+}
+
+int TForm_AA_Company_Edit2::checkedCount() const
+{
+    int n = 0;
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+        if (ListView1->topLevelItem(i)->checkState(0) == Qt::Checked)
+            ++n;
+    return n;
+}
+
+int TForm_AA_Company_Edit2::selectedCompanyId() const
+{
+    const QTreeWidgetItem* item = ListView1->currentItem();
+    return item ? item->text(VisibleColumns).toInt() : 0;
+}
+
+void TForm_AA_Company_Edit2::tintItem(QTreeWidgetItem* item)
+{
+    const QSignalBlocker block(ListView1);
+    const QBrush brush = item->checkState(0) == Qt::Checked ? QBrush(QColor(0, 255, 255)) : QBrush();
+    for (int c = 0; c < VisibleColumns; ++c)
+        item->setBackground(c, brush);
+}
+
+void TForm_AA_Company_Edit2::updatePanels()
+{
+    QTreeWidgetItem* current = ListView1->currentItem();
+    m_total->setText(QStringLiteral("总记录：%1").arg(ListView1->topLevelItemCount()));
+    m_current->setText(QStringLiteral("当前行：%1").arg(current ? ListView1->indexOfTopLevelItem(current) + 1 : 0));
+    m_checked->setText(QStringLiteral("已勾选：%1").arg(checkedCount()));
+}
+
+void TForm_AA_Company_Edit2::ListView1ColumnClick(int column)
+{
+    if (column < 0 || column >= VisibleColumns)
+        return;
+    m_sortColumn = column;
+    m_directionOne = !m_directionOne;
+    // The first click sorts a text column descending and 天数/日期 ascending.
+    const bool ascending = column == FeeReminderDaysColumn ? !m_directionOne : m_directionOne;
+    ListView1->sortItems(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    updatePanels();
+}
+
+void TForm_AA_Company_Edit2::N2Click()
+{
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+        ListView1->topLevelItem(i)->setCheckState(0, Qt::Checked);
+}
+
+void TForm_AA_Company_Edit2::N3Click()
+{
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+        ListView1->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+}
+
+void TForm_AA_Company_Edit2::N13Click()
+{
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ListView1->topLevelItem(i);
+        item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void TForm_AA_Company_Edit2::SpeedButton3Click()
+{
+    const int id = selectedCompanyId();
+    if (id <= 0)
+        return;
+    State().TransferCompanyId = id;
+    if (transferHandler())
+        transferHandler()();
+    else if (TForm_Main* main = TForm_Main::instance())
+        main->DispatchSaleCommand(1);
+    close();
+}
+
+void TForm_AA_Company_Edit2::SpeedButton1Click()
+{
+    const int checked = checkedCount();
+    if (ListView1->topLevelItemCount() == 0 || (checked == 0 && !ListView1->currentItem()))
+        return;
+    if (!State().isAdministrator()) {
+        ShowInfoBox(QStringLiteral("操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请在基础数据->员工目录->员工资料中增加管理员权限！"));
+        return;
+    }
+    if (batchSmsHandler())
+        batchSmsHandler()(ListView1, checked, 6);
+}

@@ -1,0 +1,220 @@
+#include "EntryUiFixture.h"
+
+#include "core/BillCode.h"
+#include "receipts/entry/ui/DropDownGrid.h"
+#include "receipts/entry/ui/PickerComboBox.h"
+#include "receipts/entry/ui/TForm_SS_Edit1.h"
+#include "receipts/entry/ui/TForm_SS_Sale.h"
+#include "receipts/entry/ui/TFrame_SS_Sale_HideDetail1.h"
+#include "receipts/entry/ui/TFrame_SS_Sale_ShowDetail1.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+class SimpleFrameTest : public EntryUiTest
+{
+protected:
+    TFrame_SS_Sale_HideDetail1* open(TForm_SS_Sale& window)
+    {
+        window.show();
+        return window.simpleFrame();
+    }
+};
+
+TEST_F(SimpleFrameTest, FreshDatabaseShowsTheSimpleFrameWithANewReceipt)
+{
+    const QString next = NextBillCode(4);
+    TForm_SS_Sale window;
+    TFrame_SS_Sale_HideDetail1* f = open(window);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(window.itemisedFrame()->isVisible());
+    EXPECT_EQ(window.SpeedButton1->text(), QStringLiteral("切换到有明细模式"));
+    EXPECT_EQ(f->DateTimePicker1->date(), QDate(2024, 5, 6));
+    EXPECT_EQ(f->Edit1->text(), next);
+    EXPECT_TRUE(f->Edit1->isReadOnly());
+    EXPECT_EQ(f->EditOP->text(), QStringLiteral("系统管理员"));
+    EXPECT_EQ(f->Edit4->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->Edit10->text(), QStringLiteral("零元整"));
+    EXPECT_EQ(f->BoxPrintStyle->count(), 1);
+    EXPECT_GE(window.minimumWidth(), 835);
+    ASSERT_TRUE(window.findChild<QMenu*>(QStringLiteral("PopupMenu1")));
+}
+
+TEST_F(SimpleFrameTest, StudentPickerListsMatchesAndFillsTheHeader)
+{
+    addStudent(1, QStringLiteral("XY0002"), QStringLiteral("王安"), QStringLiteral("WA"));
+    addStudent(2, QStringLiteral("XY0001"), QStringLiteral("瓦特"), QStringLiteral("WT"));
+    addStudent(3, QStringLiteral("WA0009"), QStringLiteral("李四"), QStringLiteral("LS"));
+    addStudent(4, QStringLiteral("XY0004"), QStringLiteral("王傲"), QStringLiteral("WA"), true);
+    addGoods(1, QStringLiteral("XM0002"), QStringLiteral("学费"), 800, true);
+    addGoods(2, QStringLiteral("XM0001"), QStringLiteral("书本费"), 120.5, true);
+    TForm_SS_Sale window;
+    TFrame_SS_Sale_HideDetail1* f = open(window);
+    QTest::keyClicks(f->BoxCompany, QStringLiteral("wa"));
+    ASSERT_TRUE(f->CompanyDB->isVisible());
+    // Active only, by code: WA0009 then XY0002; the student who left is not offered.
+    ASSERT_EQ(f->CompanyDB->rowCountShown(), 2);
+    EXPECT_EQ(f->CompanyDB->model()->index(0, 0).data().toString(), QStringLiteral("WA0009"));
+    QTest::keyClick(f->BoxCompany, Qt::Key_Down);
+    QTest::keyClick(f->BoxCompany, Qt::Key_Return);
+    EXPECT_FALSE(f->CompanyDB->isVisible());
+    EXPECT_EQ(f->BoxCompany->currentText(), QStringLiteral("王安"));
+    EXPECT_EQ(f->BoxXB->currentText(), QStringLiteral("女"));
+    EXPECT_EQ(f->BoxXYBJ->currentText(), QStringLiteral("一班"));
+    EXPECT_EQ(f->Edit7->text(), QStringLiteral("王母"));
+    EXPECT_EQ(f->Edit8->text(), QStringLiteral("13800138000"));
+    EXPECT_EQ(f->Edit2->text(), QStringLiteral("长街1号"));
+    EXPECT_EQ(f->BoxGoods->currentText(), QStringLiteral("书本费"));
+    EXPECT_EQ(f->Edit4->text(), QStringLiteral("120.5"));
+    EXPECT_EQ(f->Edit10->text(), QStringLiteral("壹佰贰拾元伍角"));
+
+    QTest::keyClicks(f->BoxCompany, QStringLiteral("x"));
+    ASSERT_TRUE(f->CompanyDB->isVisible());
+    QTest::mouseClick(f->Edit7, Qt::LeftButton);
+    EXPECT_FALSE(f->CompanyDB->isVisible());
+}
+
+TEST_F(SimpleFrameTest, SaveChecksWritesAndStartsTheNextReceipt)
+{
+    TForm_SS_Sale window;
+    TFrame_SS_Sale_HideDetail1* f = open(window);
+    f->Edit4->setText(QStringLiteral("12345.67"));
+    EXPECT_EQ(f->Edit10->text(), QStringLiteral("壹万贰仟叁佰肆拾伍元陆角柒分"));
+
+    m_prompter->expect(QStringLiteral("交款单位不能为空！"));
+    f->BitBtn1->click();
+    EXPECT_TRUE(f->BoxCompany->hasFocus() || QApplication::focusWidget() == f->BoxCompany->lineEdit() ||
+                !QApplication::focusWidget());
+    EXPECT_EQ(count(QStringLiteral("ss_sale")), 0);
+
+    const QString first = f->Edit1->text();
+    f->BoxCompany->setEditText(QStringLiteral("张三"));
+    f->BoxGoods->setEditText(QStringLiteral("学费"));
+    f->BitBtn1->click();
+    EXPECT_FALSE(f->BitBtn1->isEnabled());
+    EXPECT_GT(f->SaleId, 0);
+    EXPECT_EQ(f->BillCode, first);
+    EXPECT_EQ(scalar(QStringLiteral("select billtype from ss_sale where saleid=?"), {f->SaleId}).toInt(), 1);
+    EXPECT_EQ(count(QStringLiteral("ss_saledetail")), 1);
+
+    f->BitBtn4->click();
+    EXPECT_TRUE(f->BitBtn1->isEnabled());
+    EXPECT_EQ(f->SaleId, 0);
+    EXPECT_NE(f->Edit1->text(), first);
+    EXPECT_EQ(f->Edit1->text(), NextBillCode(4));
+}
+
+TEST_F(SimpleFrameTest, TotalThatIsNoNumberResetsOnLeavingAndFailsNothing)
+{
+    TForm_SS_Sale window;
+    TFrame_SS_Sale_HideDetail1* f = open(window);
+    f->Edit4->setText(QStringLiteral("1a"));
+    EXPECT_EQ(f->Edit10->text(), QString());
+    f->Edit4Exit();
+    EXPECT_EQ(f->Edit4->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->Edit10->text(), QStringLiteral("零元整"));
+    m_prompter->expect(QStringLiteral("请先保存新增后再打印预览！"));
+    f->BitBtn2->click();
+}
+
+TEST_F(SimpleFrameTest, ProposalTakenMeanwhileIsDrawnAgainInsideTheSave)
+{
+    TForm_SS_Sale window;
+    TFrame_SS_Sale_HideDetail1* f = open(window);
+    const QString proposed = f->Edit1->text();
+    exec(QStringLiteral("insert into ss_sale(saleid,billtype,billcode,companyname,totalamt) values(900,1,?,'别人',1)"),
+         {proposed});
+    f->BoxCompany->setEditText(QStringLiteral("张三"));
+    f->BoxGoods->setEditText(QStringLiteral("学费"));
+    f->Edit4->setText(QStringLiteral("10"));
+    f->BitBtn1->click();
+    ASSERT_GT(f->SaleId, 0);
+    EXPECT_NE(f->BillCode, proposed);
+    EXPECT_EQ(f->Edit1->text(), f->BillCode);
+    EXPECT_EQ(count(QStringLiteral("ss_sale"), QStringLiteral("billcode='%1'").arg(proposed)), 1);
+}
+
+TEST_F(SimpleFrameTest, ModificationDialogLoadsSavesAndReportsSaved)
+{
+    TForm_SS_Sale window;
+    TFrame_SS_Sale_HideDetail1* f = open(window);
+    f->BoxCompany->setEditText(QStringLiteral("张三"));
+    f->BoxGoods->setEditText(QStringLiteral("学费"));
+    f->Edit4->setText(QStringLiteral("100"));
+    f->BitBtn1->click();
+    const int saleId = f->SaleId;
+    ASSERT_GT(saleId, 0);
+
+    {
+        TForm_SS_Edit1 dialog;
+        dialog.SaleId = saleId;
+        dialog.IsSimpleMode = true;
+        dialog.show();
+        auto* frame = qobject_cast<TFrame_SS_Sale_HideDetail1*>(dialog.frame());
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->BoxCompany->currentText(), QStringLiteral("张三"));
+        EXPECT_EQ(frame->Edit4->text(), QStringLiteral("100"));
+        EXPECT_EQ(frame->BitBtn1->text(), QStringLiteral("保存修改(&S)"));
+        EXPECT_FALSE(frame->BitBtn2->isVisible());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FALSE(dialog.Saved);
+    }
+    {
+        TForm_SS_Edit1 dialog;
+        dialog.SaleId = saleId;
+        dialog.IsSimpleMode = true;
+        dialog.show();
+        auto* frame = qobject_cast<TFrame_SS_Sale_HideDetail1*>(dialog.frame());
+        frame->Edit4->setText(QStringLiteral("150"));
+        frame->BitBtn1->click();
+        EXPECT_TRUE(dialog.Saved);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select totalamt from ss_sale where saleid=?"), {saleId}).toDouble(), 150);
+    EXPECT_EQ(count(QStringLiteral("xt_log"), QStringLiteral("opcontent='【修改】单据'")), 1);
+}
+
+TEST_F(SimpleFrameTest, CopyOfASimpleReceiptSwitchesFramesAndStoresTheOption)
+{
+    State().SimpleReceiptMode = false;
+    TForm_SS_Sale window;
+    window.show();
+    ASSERT_TRUE(window.itemisedFrame()->isVisible());
+    exec(QStringLiteral("insert into ss_sale(saleid,billtype,billcode,billdate,companyname,totalamt,cnamt) "
+                        "values(77,1,'SJ1','2023-01-01','李四',50,'伍拾元整')"));
+    exec(QStringLiteral("insert into ss_saledetail(saledetailid,saleid,name,qty,price,amt) values(1,77,'学费',1,50,50)"));
+    State().CopySaleId = 77;
+    State().SelectedBillType = 1;
+    window.PopupMenu1->actions().at(0)->trigger();
+    TFrame_SS_Sale_HideDetail1* f = window.simpleFrame();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(window.itemisedFrame()->isVisible());
+    EXPECT_TRUE(State().SimpleReceiptMode);
+    EXPECT_EQ(scalar(QStringLiteral("select cfgvalues from xt_accountset where accountsetid=4")).toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(f->BoxCompany->currentText(), QStringLiteral("李四"));
+    EXPECT_EQ(f->BoxGoods->currentText(), QStringLiteral("学费"));
+    EXPECT_EQ(f->Edit4->text(), QStringLiteral("50"));
+    EXPECT_EQ(f->DateTimePicker1->date(), QDate(2024, 5, 6));
+    EXPECT_NE(f->Edit1->text(), QStringLiteral("SJ1"));
+    EXPECT_EQ(f->SaleId, 0);
+}
+
+TEST_F(SimpleFrameTest, ClosingTheEntryWindowOnlyMinimisesIt)
+{
+    TForm_SS_Sale window;
+    window.show();
+    window.close();
+    EXPECT_FALSE(window.testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_TRUE(window.isMinimized() || window.isVisible());
+}
+
+} // namespace
