@@ -84,8 +84,10 @@ void BM_StudentBareSql(benchmark::State& state)
         sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
         sqlite3_bind_text(stmt, 1, "WA", -1, SQLITE_STATIC);
         int n = 0;
+        // Every selected column is read as text, as the picker keeps them all.
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, 1));
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
             ++n;
         }
         sqlite3_finalize(stmt);
@@ -122,8 +124,10 @@ void BM_GoodsBareSql(benchmark::State& state)
         sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
         sqlite3_bind_text(stmt, 1, "XM", -1, SQLITE_STATIC);
         int n = 0;
+        // Every column the list shows is read as text, as the list needs it.
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, 1));
+            for (int c = 0; c < 5; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
             ++n;
         }
         sqlite3_finalize(stmt);
