@@ -15,6 +15,9 @@ const int kVersion = 1;
 // Far beyond any receipt; keeps a hostile file from eating the memory.
 const int kMaxPages = 100;
 const int kMaxObjects = 5000;
+// Objects one preparation produces before any receipt line flows onto further pages:
+// copies times the static objects and the band's (possibly empty) rows.
+const qint64 kMaxPreparedObjects = 500000;
 
 struct Reader
 {
@@ -85,6 +88,30 @@ struct Reader
     }
 };
 
+qint64 preparedObjects(const QList<ReportPage>& pages)
+{
+    qint64 total = 0;
+    for (const auto& page : pages) {
+        qint64 perSheet = 0;
+        bool bandSeen = false;
+        for (const auto& o : page.objects) {
+            if (!o.visible)
+                continue;
+            if (o.kind() != ReportObject::Kind::LinesBand) {
+                ++perSheet;
+            } else if (!bandSeen) {
+                bandSeen = true;
+                qint64 cells = 0;
+                for (const auto& c : o.children)
+                    cells += c.visible ? 1 : 0;
+                perSheet += cells * o.rowsOnPage();
+            }
+        }
+        total += perSheet * qMax(1, page.pageCount);
+    }
+    return total;
+}
+
 QString displayName(const QString& fileName)
 {
     return fileName.isEmpty() ? QString() : QFileInfo(fileName).fileName();
@@ -125,6 +152,8 @@ bool parse(const QByteArray& data, const QString& fileName, QList<ReportPage>& p
     }
     if (ok && !r.xml.hasError() && pages.isEmpty())
         ok = r.fail(QStringLiteral("没有页面"));
+    if (ok && !r.xml.hasError() && preparedObjects(pages) > kMaxPreparedObjects)
+        ok = r.fail(QStringLiteral("页数或行数过多"));
     if (!ok || r.xml.hasError()) {
         const QString reason = r.problem.isEmpty() ? r.xml.errorString() : r.problem;
         if (error)

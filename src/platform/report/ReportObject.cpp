@@ -26,13 +26,14 @@ QString vAlignName(ReportObject::VAlign a)
     }
 }
 
-bool toInt(const QVariant& v, int* out)
+bool toInt(const QVariant& v, int* out, int min, int max)
 {
     bool ok = false;
     const int i = v.toString().trimmed().toInt(&ok);
-    if (ok)
-        *out = i;
-    return ok;
+    if (!ok || i < min || i > max)
+        return false;
+    *out = i;
+    return true;
 }
 
 bool toBool(const QVariant& v, bool* out)
@@ -183,10 +184,10 @@ bool ReportObject::setProperty(const QString& key, const QVariant& value)
     int i = 0;
     bool b = false;
     if (key == QLatin1String("name")) { name = value.toString(); return true; }
-    if (key == QLatin1String("left")) { if (!toInt(value, &i)) return false; geometry.moveLeft(i); return true; }
-    if (key == QLatin1String("top")) { if (!toInt(value, &i)) return false; geometry.moveTop(i); return true; }
-    if (key == QLatin1String("width")) { if (!toInt(value, &i) || i < 0) return false; geometry.setWidth(i); return true; }
-    if (key == QLatin1String("height")) { if (!toInt(value, &i) || i < 0) return false; geometry.setHeight(i); return true; }
+    if (key == QLatin1String("left")) { if (!toInt(value, &i, -kMaxExtent, kMaxExtent)) return false; geometry.moveLeft(i); return true; }
+    if (key == QLatin1String("top")) { if (!toInt(value, &i, -kMaxExtent, kMaxExtent)) return false; geometry.moveTop(i); return true; }
+    if (key == QLatin1String("width")) { if (!toInt(value, &i, 0, kMaxExtent)) return false; geometry.setWidth(i); return true; }
+    if (key == QLatin1String("height")) { if (!toInt(value, &i, 0, kMaxExtent)) return false; geometry.setHeight(i); return true; }
     if (key == QLatin1String("visible")) { if (!toBool(value, &b)) return false; visible = b; return true; }
     if (key == QLatin1String("text")) { text = value.toString(); return true; }
     if (key == QLatin1String("html")) { if (!toBool(value, &b)) return false; html = b; return true; }
@@ -221,7 +222,7 @@ bool ReportObject::setProperty(const QString& key, const QVariant& value)
     }
     if (key == QLatin1String("wordWrap")) { if (!toBool(value, &b)) return false; wordWrap = b; return true; }
     if (key == QLatin1String("frame")) { if (!toBool(value, &b)) return false; frame = b; return true; }
-    if (key == QLatin1String("lineWidth")) { if (!toInt(value, &i) || i < 0) return false; lineWidth = i; return true; }
+    if (key == QLatin1String("lineWidth")) { if (!toInt(value, &i, 0, kMaxExtent)) return false; lineWidth = i; return true; }
     if (key == QLatin1String("image")) {
         if (value.typeId() == QMetaType::QImage) { image = value.value<QImage>(); return true; }
         const QString s = value.toString().trimmed();
@@ -234,17 +235,16 @@ bool ReportObject::setProperty(const QString& key, const QVariant& value)
     }
     if (key == QLatin1String("keepAspect")) { if (!toBool(value, &b)) return false; keepAspect = b; return true; }
     if (key == QLatin1String("dataset")) { dataset = value.toString(); return true; }
-    if (key == QLatin1String("rowHeight")) { if (!toInt(value, &i) || i < 1) return false; rowHeight = i; return true; }
-    if (key == QLatin1String("rowsPerPage")) { if (!toInt(value, &i) || i < 0) return false; rowsPerPage = i; return true; }
+    if (key == QLatin1String("rowHeight")) { if (!toInt(value, &i, 1, kMaxExtent)) return false; rowHeight = i; return true; }
+    if (key == QLatin1String("rowsPerPage")) { if (!toInt(value, &i, 0, kMaxRowsPerPage)) return false; rowsPerPage = i; return true; }
     if (key == QLatin1String("fillEmptyRows")) { if (!toBool(value, &b)) return false; fillEmptyRows = b; return true; }
     return false;
 }
 
 int ReportObject::rowsOnPage() const
 {
-    if (rowsPerPage > 0)
-        return rowsPerPage;
-    return qMax(1, geometry.height() / qMax(1, rowHeight));
+    const int rows = rowsPerPage > 0 ? rowsPerPage : geometry.height() / qMax(1, rowHeight);
+    return qBound(1, rows, kMaxRowsPerPage);
 }
 
 ReportObject* ReportObject::findChild(const QString& childName)

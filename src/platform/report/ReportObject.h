@@ -21,6 +21,11 @@ public:
     enum class HAlign { Left, Center, Right };
     enum class VAlign { Top, Center, Bottom };
 
+    // Positions, sizes and row heights stay within 10 m and a band within 1000 rows a page,
+    // so that no file can overflow the arithmetic of preparing and painting.
+    static constexpr int kMaxExtent = 100000;
+    static constexpr int kMaxRowsPerPage = 1000;
+
     ReportObject() = default;
     explicit ReportObject(Kind kind, const QString& name = {});
 
@@ -68,7 +73,7 @@ public:
     bool fillEmptyRows = false;
     QList<ReportObject> children;
 
-    // Rows one page of the band holds (at least 1).
+    // Rows one page of the band holds (1 to kMaxRowsPerPage).
     int rowsOnPage() const;
 
     ReportObject* findChild(const QString& name);
