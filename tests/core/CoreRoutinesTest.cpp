@@ -86,9 +86,11 @@ TEST(DataFolder, PreparedOnceAndNeverOverwritesTheSchoolsDatabase)
     DisconnectDatabase();
     EXPECT_EQ(PrepareDataFolder(data, shipped), "");
     ConnectDatabase();
-    db::Query q(ShareDM1->ShareConn);
-    q.open("select count(*) as n from aa_unit");
-    EXPECT_EQ(q.asInt("n"), 1);
+    {
+        db::Query q(ShareDM1->ShareConn);
+        q.open("select count(*) as n from aa_unit");
+        EXPECT_EQ(q.asInt("n"), 1);
+    }
     DisconnectDatabase();
     State().AppDir.clear();
 }

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -149,4 +150,15 @@ TEST_F(DbLayer, RollbackAfterSQLiteEndedTheTransactionItselfIsHarmless)
     tx.rollback();
     EXPECT_FALSE(conn.inTransaction());
     EXPECT_EQ(count(), 0);
+}
+
+TEST(DbConnection, AQueryThatOutlivesItsConnectionRefusesToRun)
+{
+    TempFolder folder;
+    auto conn = std::make_unique<db::Connection>();
+    conn->open(folder.file("q.db"), db::OpenMode::Create);
+    db::Query q(*conn);
+    q.open("select 1 as one");
+    conn.reset();
+    EXPECT_THROW(q.open("select 1"), db::DbError);
 }

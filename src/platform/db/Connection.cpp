@@ -23,6 +23,9 @@ void check(sqlite3* db, int rc, const QString& context)
 Connection::~Connection()
 {
     close();
+    // A query may outlive its connection; it then refuses to run instead of touching freed memory.
+    for (Query* q : m_queries)
+        q->connectionDestroyed();
 }
 
 void Connection::open(const QString& path, OpenMode mode)

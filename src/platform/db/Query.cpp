@@ -13,15 +13,22 @@
 
 namespace db {
 
-Query::Query(Connection& connection) : m_connection(connection)
+Query::Query(Connection& connection) : m_connection(&connection)
 {
-    m_connection.attach(this);
+    m_connection->attach(this);
 }
 
 Query::~Query()
 {
     releaseStatement();
-    m_connection.detach(this);
+    if (m_connection)
+        m_connection->detach(this);
+}
+
+void Query::connectionDestroyed()
+{
+    releaseStatement();
+    m_connection = nullptr;
 }
 
 void Query::releaseStatement()
@@ -118,7 +125,7 @@ bool onlyBlanks(const char* tail)
 
 void Query::prepare(const QString& sql, const Params& params)
 {
-    sqlite3* db = m_connection.handle();
+    sqlite3* db = m_connection ? m_connection->handle() : nullptr;
     if (!db)
         throw DbError(QStringLiteral("数据库未连接"));
     if (!m_stmt || sql != m_sql) {
@@ -146,7 +153,7 @@ void Query::prepare(const QString& sql, const Params& params)
 
 int Query::stepToEnd(bool keepRows)
 {
-    sqlite3* db = m_connection.handle();
+    sqlite3* db = m_connection->handle();
     if (keepRows) {
         const int n = sqlite3_column_count(m_stmt);
         m_fields.clear();

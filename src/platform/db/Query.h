@@ -56,7 +56,7 @@ public:
     bool asBool(const QString& name) const;
 
     QString sql() const { return m_sql; }
-    Connection& connection() const { return m_connection; }
+    Connection& connection() const { return *m_connection; }
 
     // Conversions shared with callers that hold a raw value.
     static QString toText(const QVariant& v);
@@ -68,9 +68,10 @@ private:
     friend class Connection;
     void prepare(const QString& sql, const Params& params);
     void releaseStatement();
+    void connectionDestroyed();
     int stepToEnd(bool keepRows);
 
-    Connection& m_connection;
+    Connection* m_connection; // null once the connection is gone
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
     bool m_open = false;
