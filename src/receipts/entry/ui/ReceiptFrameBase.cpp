@@ -150,6 +150,25 @@ db::Connection& ReceiptFrameBase::connection() const
     return ShareDM1->ShareConn;
 }
 
+void ReceiptFrameBase::styleTotalField(QLineEdit* edit)
+{
+    QPalette red = edit->palette();
+    red.setColor(QPalette::Text, Qt::red);
+    edit->setPalette(red);
+    QFont bold = edit->font();
+    bold.setBold(true);
+    edit->setFont(bold);
+}
+
+void ReceiptFrameBase::styleCapitalField(QLineEdit* edit)
+{
+    edit->setReadOnly(true);
+    QFont kai(QStringLiteral("楷体"));
+    kai.setPixelSize(15);
+    kai.setBold(true);
+    edit->setFont(kai);
+}
+
 void ReceiptFrameBase::focusAtEnd(QWidget* w)
 {
     w->setFocus();

@@ -97,6 +97,9 @@ protected:
     // Enter in `from` runs the action (the chain of the frame).
     void onEnter(QWidget* from, std::function<void()> action);
     static void focusAtEnd(QWidget* w);
+    // The total field (red, bold) and the capital-figures field (read-only, 楷体) of both frames.
+    static void styleTotalField(QLineEdit* edit);
+    static void styleCapitalField(QLineEdit* edit);
     // Places a drop-down grid under its box (frame coordinates), at least minWidth wide.
     void placeDropDown(QWidget* grid, QWidget* box, int minWidth);
     db::Connection& connection() const;

@@ -69,17 +69,10 @@ TFrame_SS_Sale_HideDetail1::TFrame_SS_Sale_HideDetail1(QWidget* parent) : Receip
     BoxGoods->setPalette(red);
     Edit4 = new QLineEdit(QStringLiteral("0"), Panel1);
     Edit4->setObjectName(QStringLiteral("Edit4"));
-    Edit4->setPalette(red);
-    QFont bold = Edit4->font();
-    bold.setBold(true);
-    Edit4->setFont(bold);
+    styleTotalField(Edit4);
     Edit10 = new QLineEdit(Panel1);
     Edit10->setObjectName(QStringLiteral("Edit10"));
-    Edit10->setReadOnly(true);
-    QFont kai(QStringLiteral("楷体"));
-    kai.setPixelSize(15);
-    kai.setBold(true);
-    Edit10->setFont(kai);
+    styleCapitalField(Edit10);
 
     const QColor grey(128, 128, 128);
     put(DateTimePicker1, Panel1, Columns[2], 63);
