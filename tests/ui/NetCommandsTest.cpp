@@ -1,11 +1,13 @@
 #include "ShellTestSupport.h"
 
+#include "core/ProgramState.h"
 #include "core/SchemaUpgrade.h"
 #include "core/ui/TForm_Main.h"
 #include "platform/net/SntpClient.h"
 #include "platform/net/UpdateCheck.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstring>
@@ -56,16 +58,19 @@ private:
         const QByteArray reply = m_answer(QByteArray(buf, int(n)));
         ::sendto(m_fd, reply.constData(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), len);
     }
+    // One reply per connection until the server is shut down (or nobody comes for 5 s).
     void serveTcp()
     {
-        const int c = ::accept(m_fd, nullptr, nullptr);
-        if (c < 0)
-            return;
-        char buf[4096];
-        const ssize_t n = ::recv(c, buf, sizeof buf, 0);
-        const QByteArray reply = m_answer(QByteArray(buf, int(std::max<ssize_t>(n, 0))));
-        ::send(c, reply.constData(), reply.size(), 0);
-        ::close(c);
+        for (;;) {
+            const int c = ::accept(m_fd, nullptr, nullptr);
+            if (c < 0)
+                return;
+            char buf[4096];
+            const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+            const QByteArray reply = m_answer(QByteArray(buf, int(std::max<ssize_t>(n, 0))));
+            ::send(c, reply.constData(), reply.size(), 0);
+            ::close(c);
+        }
     }
     int m_fd;
     quint16 m_port = 0;
@@ -149,16 +154,49 @@ TEST_F(NetCommands, ClockSyncFailures)
     EXPECT_EQ(setter->calls, 1);
 }
 
-TEST_F(NetCommands, UpdateCheckOffersANewerVersion)
+TEST_F(NetCommands, UpdateCheckDownloadsAndStartsTheNewerVersionsInstaller)
 {
-    LocalServer server(SOCK_STREAM, [](const QByteArray&) {
-        return httpReply("version=18.1.0\nurl=http://download.test/setup.exe\n");
+    quint16 port = 0;
+    LocalServer server(SOCK_STREAM, [&port](const QByteArray& request) {
+        if (request.startsWith("GET /setup-18.1.exe "))
+            return httpReply("installer bytes");
+        return httpReply("version=18.1.0\nurl=http://127.0.0.1:" + QByteArray::number(port) + "/setup-18.1.exe\n");
     });
-    writeConfig(QStringLiteral("UpdateUrl"), QStringLiteral("http://127.0.0.1:%1/update.txt").arg(server.port()));
+    port = server.port();
+    writeConfig(QStringLiteral("UpdateUrl"), QStringLiteral("http://127.0.0.1:%1/update.txt").arg(port));
     prompts->expect(QStringLiteral("发现新版本 18.1.0，是否立即升级？"), sys::Yes);
     main->N41Click();
     EXPECT_TRUE(main->UpdateStarted);
-    EXPECT_EQ(shell->requests, QStringList{QStringLiteral("url:http://download.test/setup.exe")});
+    const QString installer = State().AppDir + QStringLiteral("/Update/setup-18.1.exe");
+    QFile file(installer);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("installer bytes"));
+    EXPECT_EQ(shell->requests, QStringList{QStringLiteral("run:") + installer});
+    // The program closes for the installer without asking.
+    EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(NetCommands, UpdateCheckOpensADownloadPageAndReportsAFailedDownload)
+{
+    quint16 port = 0;
+    QByteArray info = "version=18.1.0\nurl=http://download.test/new.html\n";
+    LocalServer server(SOCK_STREAM, [&](const QByteArray& request) {
+        if (request.startsWith("GET /missing.exe "))
+            return QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        return httpReply(info);
+    });
+    port = server.port();
+    writeConfig(QStringLiteral("UpdateUrl"), QStringLiteral("http://127.0.0.1:%1/update.txt").arg(port));
+    prompts->expect(QStringLiteral("发现新版本 18.1.0，是否立即升级？"), sys::Yes);
+    main->N41Click();
+    EXPECT_EQ(shell->requests, QStringList{QStringLiteral("url:http://download.test/new.html")});
+
+    info = "version=18.1.0\nurl=http://127.0.0.1:" + QByteArray::number(port) + "/missing.exe\n";
+    prompts->expect(QStringLiteral("发现新版本 18.1.0，是否立即升级？"), sys::Yes);
+    prompts->expect(QStringLiteral("下载新版本失败！"));
+    main->N41Click();
+    EXPECT_EQ(shell->requests.size(), 1);
+    EXPECT_TRUE(main->isVisible());
     // From now on closing asks nothing.
     main->close();
     EXPECT_FALSE(main->isVisible());

@@ -732,7 +732,7 @@ void TForm_Main::showUpdateResult(int status, const QString& version, const QStr
     switch (status) {
     case net::UpdateCheckResult::NewerAvailable:
         if (sys::prompter().askYesNo(Ask, QStringLiteral("发现新版本 %1，是否立即升级？").arg(version)) && !url.isEmpty())
-            sys::shell().openUrl(url);
+            installUpdate(url);
         break;
     case net::UpdateCheckResult::UpToDate:
         if (!silent)
@@ -745,6 +745,27 @@ void TForm_Main::showUpdateResult(int status, const QString& version, const QStr
     default:
         break;
     }
+}
+
+void TForm_Main::installUpdate(const QString& url)
+{
+    if (!net::isInstallerAddress(url)) {
+        sys::shell().openUrl(url);
+        return;
+    }
+    net::InstallerDownload download;
+    {
+        WaitHint wait(QStringLiteral("正在下载新版本，请稍候......"));
+        download = net::downloadInstaller(url, AppPath(QStringLiteral("Update")));
+    }
+    if (!download.ok) {
+        ShowInfoBox(QStringLiteral("下载新版本失败！"));
+        return;
+    }
+    // The installer replaces the program: start it and close, with the day's backup but no
+    // question (the update has started).
+    sys::shell().startProgram(download.path);
+    close();
 }
 
 void TForm_Main::N43Click() { sys::shell().openUrl(MakerPage(QStringLiteral("/news/list-59-cn.html"))); }

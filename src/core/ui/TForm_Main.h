@@ -131,6 +131,7 @@ private:
     void bringUp(QMdiSubWindow* sub);
     void fillArea(QMdiSubWindow* sub);
     void runUpdateCheck(bool silent);
+    void installUpdate(const QString& url);
     void showUpdateResult(int status, const QString& version, const QString& url, bool silent);
 
     std::unique_ptr<MainSmsHook> m_sms;

@@ -2,7 +2,12 @@
 
 #include "HttpClient.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QStringList>
+#include <QUrl>
 
 namespace net {
 
@@ -68,6 +73,47 @@ UpdateCheckResult checkForUpdate(const QString& infoAddress, const QString& curr
     }
     result.status = compareVersions(result.info.version, currentVersion) > 0 ? UpdateCheckResult::NewerAvailable
                                                                              : UpdateCheckResult::UpToDate;
+    return result;
+}
+
+bool isInstallerAddress(const QString& url)
+{
+    const QString name = QUrl(url.trimmed()).fileName();
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    static const QStringList pages = {QStringLiteral("htm"), QStringLiteral("html"), QStringLiteral("php"),
+                                      QStringLiteral("asp"), QStringLiteral("aspx"), QStringLiteral("jsp")};
+    return !suffix.isEmpty() && !pages.contains(suffix);
+}
+
+InstallerDownload downloadInstaller(const QString& url, const QString& folder)
+{
+    InstallerDownload result;
+    // Only a plain file name from the address: it must not lead out of the folder.
+    QString name = QUrl(url.trimmed()).fileName();
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
+    if (!plain.match(name).hasMatch())
+        name = QStringLiteral("setup.exe");
+    HttpRequest request;
+    request.url = url.trimmed();
+    request.readTimeoutMs = 30000;
+    const HttpResponse response = HttpClient::perform(request);
+    if (!response.isSuccess() || response.body.isEmpty()) {
+        result.error = response.completed ? QStringLiteral("HTTP %1").arg(response.status) : response.error;
+        return result;
+    }
+    if (!QDir().mkpath(folder)) {
+        result.error = QStringLiteral("无法创建目录 %1").arg(folder);
+        return result;
+    }
+    const QString path = QDir(folder).filePath(name);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(response.body) != response.body.size() || !file.commit()) {
+        result.error = file.errorString();
+        return result;
+    }
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    result.ok = true;
+    result.path = path;
     return result;
 }
 

@@ -30,4 +30,19 @@ int compareVersions(const QString& a, const QString& b);
 // address makes no request.
 UpdateCheckResult checkForUpdate(const QString& infoAddress, const QString& currentVersion);
 
+// Whether the address names a file to download and run (an installer) rather than a page
+// for the browser.
+bool isInstallerAddress(const QString& url);
+
+struct InstallerDownload
+{
+    bool ok = false;
+    QString path;
+    QString error;
+};
+
+// Downloads the installer into the folder (made when missing) under its own file name,
+// written whole or not at all.
+InstallerDownload downloadInstaller(const QString& url, const QString& folder);
+
 } // namespace net
