@@ -46,4 +46,11 @@ std::optional<StoredReceipt> LoadStoredReceipt(db::Connection& connection, int s
     return r;
 }
 
+bool ReceiptNumberTaken(db::Connection& connection, const QString& billCode)
+{
+    db::Query q(connection);
+    q.open(QStringLiteral("select count(saleid) as iCnt from ss_sale where billcode=?"), {billCode});
+    return !q.eof() && q.asInt(QStringLiteral("iCnt")) != 0;
+}
+
 } // namespace receipts

@@ -21,4 +21,7 @@ struct StoredReceipt
 // nullopt when no receipt has that id. Errors rise.
 std::optional<StoredReceipt> LoadStoredReceipt(db::Connection& connection, int saleId);
 
+// Whether a saved receipt carries the number already. Errors rise.
+bool ReceiptNumberTaken(db::Connection& connection, const QString& billCode);
+
 } // namespace receipts

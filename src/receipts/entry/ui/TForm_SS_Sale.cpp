@@ -1,4 +1,5 @@
 #include "TForm_SS_Sale.h"
+#include "receipts/entry/StoredReceipt.h"
 
 #include "PickerComboBox.h"
 #include "TFrame_SS_Sale_HideDetail1.h"
@@ -153,9 +154,7 @@ void TForm_SS_Sale::checkProposedNumber(bool simple)
     ReceiptFrameBase* frame = simple ? static_cast<ReceiptFrameBase*>(SimpleFrame) : ItemisedFrame;
     if (!frame->BitBtn1->isEnabled())
         return;
-    db::Query q(ShareDM1->ShareConn);
-    q.open(QStringLiteral("select count(saleid) as iCnt from ss_sale where billcode=?"), {frame->Edit1->text()});
-    if (!q.eof() && q.asInt(QStringLiteral("iCnt")) != 0)
+    if (receipts::ReceiptNumberTaken(ShareDM1->ShareConn, frame->Edit1->text()))
         frame->Edit1->setText(NextBillCode(4));
 }
 
