@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// One column of a list window; left-aligned columns sort as text, others as numbers.
+struct ListColumn
+{
+    QString caption;
+    int width = 80;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+
+// One list row: the visible cells, then the hidden values (the first hidden value is the
+// row's integer key in every window that has one).
+struct ListRow
+{
+    QStringList cells;
+    QStringList hidden;
+};
+
+// The shared behaviour of the list windows: ListView1 in report style with its columns,
+// loading, the header-click sort with one direction flag per window, tinted odd rows,
+// aqua selected and checked rows, red flagged rows, the status panels 总记录/当前行/已勾选,
+// the context menu 刷新 (F5), 全选, 全清, 反选, 导出Excel, Esc to close and the minimum size.
+// A window derives from it, sets its columns and answers loadRows().
+class ListWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        QString caption;
+        QSize minimumSize{835, 500};
+        bool checkBoxes = false;
+        bool statusBar = true;
+        int sortToggle = 1;
+        int flagHidden = -1;     // index into ListRow::hidden of the red flag, -1 for none
+        bool totalsRow = false;  // a row whose first hidden value is empty is the totals row
+        bool waitWindow = false; // show the wait window while loading
+    };
+
+    explicit ListWindow(const Options& options, QWidget* parent = nullptr);
+
+    QTreeWidget* ListView1;
+    QStatusBar* StatusBar1 = nullptr;
+    QMenu* PopupMenu1;
+
+    void setColumns(const std::vector<ListColumn>& columns);
+    // Runs loadRows() and fills the list: first row selected, CheckedCount 0, panels rewritten.
+    // A database error rises; the list keeps its rows.
+    void Reload();
+
+    void ListView1ColumnClick(int column);
+    void CheckAll();
+    void ClearAll();
+    void InvertAll();
+    void ExportExcel();
+
+    int SortColumn = 0;
+    bool SortAsText = true;
+    int SortToggle = 1;
+    int CurrentRow = 0;
+    int CurrentId = 0;
+    int CheckedCount = 0;
+
+    // The hidden value at `index` (0 = the key) of a row; empty when the row has none.
+    static QString hiddenValue(const QTreeWidgetItem* item, int index);
+    // The checked rows in list order, or the selected row when none is checked.
+    QList<QTreeWidgetItem*> checkedOrSelectedRows() const;
+    QTreeWidgetItem* currentItem() const;
+    // Orders two rows as the header-click sort does (negative: a first).
+    int compareRows(const QTreeWidgetItem* a, const QTreeWidgetItem* b) const;
+
+    // Adds a command to the context menu before 刷新; returns the action.
+    QAction* addCommand(const QString& text, const std::function<void()>& run);
+
+protected:
+    virtual std::vector<ListRow> loadRows() = 0;
+    // Double click and Enter on a row.
+    virtual void rowActivated(QTreeWidgetItem*) {}
+    virtual void rowSelected(QTreeWidgetItem*) {}
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void itemChanged(QTreeWidgetItem* item);
+    void selectionChanged();
+    void tint(QTreeWidgetItem* item);
+    void updatePanels(bool total);
+
+    Options m_options;
+    QAction* m_firstFixedAction = nullptr;
+    QLabel* m_total = nullptr;
+    QLabel* m_current = nullptr;
+    QLabel* m_checked = nullptr;
+    bool m_filling = false;
+    bool m_shownOnce = false;
+};
+
+// The sort's comparison of two cell texts: as text, CompareText folding only a–z, the
+// result negated; as numbers, (a − b) × 10000 truncated (unreadable cells count as 0).
+int CompareListTexts(const QString& a, const QString& b, bool asText);
