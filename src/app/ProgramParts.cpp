@@ -1,5 +1,6 @@
 #include "ProgramParts.h"
 
+#include "import/ui/ImportWindows.h"
 #include "receipts/entry/ReceiptReportFunctions.h"
 #include "receipts/entry/ui/ReceiptEntryWindows.h"
 #include "receipts/reports/ui/WindowPrintSaleHost.h"
@@ -37,4 +38,6 @@ void InstallProgramParts()
     InstallSmsMainWindowHook();
     installPrintSaleHost();
     RegisterReceiptEntryWindows();
+    SetReceiptEntryCreatedHook([](TForm_SS_Sale& sale) { ConnectReceiptImportButtons(sale); });
+    RegisterImportWindows();
 }

@@ -6,10 +6,31 @@
 #include "core/ui/MainCommands.h"
 #include "core/ui/TForm_Main.h"
 
+namespace {
+std::function<void(TForm_SS_Sale&)>& createdHook()
+{
+    static std::function<void(TForm_SS_Sale&)> hook;
+    return hook;
+}
+} // namespace
+
+void SetReceiptEntryCreatedHook(std::function<void(TForm_SS_Sale&)> hook)
+{
+    createdHook() = std::move(hook);
+}
+
 void RegisterReceiptEntryWindows()
 {
     MainCommands::registerHandler(QStringLiteral("单据录入"), [](TForm_Main& main) {
-        main.OpenChildWindow(QStringLiteral("单据录入"), [] { return new TForm_SS_Sale; }, true);
+        main.OpenChildWindow(
+            QStringLiteral("单据录入"),
+            [] {
+                auto* sale = new TForm_SS_Sale;
+                if (createdHook())
+                    createdHook()(*sale);
+                return sale;
+            },
+            true);
     });
     MainCommands::registerHandler(QStringLiteral("表格列配置"), [](TForm_Main& main) {
         TForm_XT_GridConfig dialog(&main);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ImportMapping.h"
+#include "ImportRunResult.h"
+
+#include <QString>
+#include <QHash>
+#include <QStringList>
+
+namespace db { class Connection; }
+namespace sheet { struct SheetTable; }
+
+namespace dataimport {
+
+// The charge-item (mode 0) or student (mode 1) import over one worksheet: every row one new
+// item or student, in its own transaction with the unit or class it names when that is
+// new. Rows whose code or student number exists are refused. Error lines go to the error
+// log at the end.
+class MasterImportRun
+{
+public:
+    MasterImportRun(db::Connection& connection, const sheet::SheetTable& sheet, const ImportMapping& mapping,
+                    int importMode);
+
+    ImportRunResult run(const ImportProgress& progress = {});
+
+private:
+    QString value(const QString& key) const { return m_values.value(key); }
+    QString refusal(int rowNumber);
+    void insertItem();
+    void insertStudent();
+    void ensureNamed(const QString& table, const QString& keyColumn, const QString& name);
+
+    db::Connection& m_connection;
+    const sheet::SheetTable& m_sheet;
+    ImportMapping m_mapping;
+    int m_mode;
+    QHash<QString, QString> m_values; // the row's cells by mapping key
+    int m_categoryId = 0;
+};
+
+} // namespace dataimport

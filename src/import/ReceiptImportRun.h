@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ImportMapping.h"
+#include "ImportRunResult.h"
+#include "ImportedReceipt.h"
+
+namespace db { class Connection; }
+namespace sheet { struct SheetTable; }
+
+namespace dataimport {
+
+// The receipt import over one worksheet: line rows (mode 0, a header row announces how many
+// rows make its receipt) or item columns (mode 1, one row per receipt). Every receipt ends
+// as one success or error line; complete valid ones are saved, each in its own
+// transaction. The error lines go to the error log at the end.
+class ReceiptImportRun
+{
+public:
+    ReceiptImportRun(db::Connection& connection, const sheet::SheetTable& sheet, const ImportMapping& mapping,
+                     int importMode);
+
+    ImportRunResult run(const ImportProgress& progress = {});
+
+private:
+    QString cell(const QStringList& row, const QString& column) const;
+    void readHeaderField(const QString& key, const QString& value);
+    void beginReceipt(const QStringList& row, bool& headerRow);
+    void readLineRow(const QStringList& row, bool headerRow);
+    void readColumnsRow(const QStringList& row);
+    void clearReceipt();
+
+    db::Connection& m_connection;
+    const sheet::SheetTable& m_sheet;
+    ImportMapping m_mapping;
+    int m_mode;
+    ImportedReceipt m_receipt;
+    int m_counter = 0;
+    int m_rowsLeft = 0;
+};
+
+} // namespace dataimport

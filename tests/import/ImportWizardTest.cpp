@@ -1,0 +1,171 @@
+#include "ImportTestFixture.h"
+#include "import/ui/ClickLabel.h"
+#include "import/ui/TForm_AA_InToData_Excel1.h"
+#include "import/ui/TForm_AA_InToData_Excel3.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QStringEncoder>
+#include <QApplication>
+
+class ImportWizardTest : public ImportTest
+{
+protected:
+    QString receiptBook()
+    {
+        const QString path = m_folder.file(QStringLiteral("收据.xlsx"));
+        EXPECT_TRUE(writeXlsxFixture(path, {{QStringLiteral("Sheet1"),
+                                             {{QStringLiteral("学员姓名"), QStringLiteral("明细行数"), QStringLiteral("*收据模式(0-有明细模式 1-无明细模式)"),
+                                               QStringLiteral("名称"), QStringLiteral("*金额")},
+                                              {QStringLiteral("张三"), 1, 0, QStringLiteral("学费"), 100},
+                                              {QString(), 1, 0, QStringLiteral("学费"), 100}}}}));
+        return path;
+    }
+    static QStringList listLines(QTreeWidget* list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(0);
+        return out;
+    }
+};
+
+TEST_F(ImportWizardTest, ReceiptWizardRunsFromFileToResults)
+{
+    TForm_AA_InToData_Excel1 w;
+    w.ImportMode = 0;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("导入收据"));
+    EXPECT_EQ(w.ComboBox3->count(), 1);
+    EXPECT_EQ(w.ComboBox3->currentText(), QStringLiteral("收款收据资料1"));
+    EXPECT_TRUE(w.Label7->isVisibleTo(&w));
+    EXPECT_FALSE(w.BitBtn1->isEnabled());
+
+    m_prompter->expect(QStringLiteral("请选择您要导入的文件！"));
+    w.BitBtn2->click();
+
+    w.openSpreadsheet(receiptBook());
+    EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("Sheet1"));
+    w.BitBtn2->click();
+    ASSERT_TRUE(w.ValueListEditor1->isVisibleTo(&w));
+    const dataimport::ImportMapping m = w.mapping();
+    EXPECT_EQ(m[0].column, QStringLiteral("明细行数"));
+    EXPECT_EQ(m[5].column, QStringLiteral("学员姓名"));
+    EXPECT_EQ(m[17].column, QStringLiteral("名称"));
+    EXPECT_EQ(m[22].key, QStringLiteral("金额"));
+    EXPECT_EQ(m[22].column, QString()); // "*金额" is not the row 金额
+
+    // Delete on a mapped row empties it.
+    w.ValueListEditor1->setCurrentCell(17, 1);
+    QTest::keyClick(w.ValueListEditor1, Qt::Key_Delete);
+    EXPECT_EQ(w.mapping()[17].column, QString());
+    m_prompter->expect(QStringLiteral("带*号的为必选字段，请重新选择！"));
+    w.BitBtn2->click();
+    EXPECT_TRUE(w.ListView3->topLevelItemCount() == 0);
+
+    ASSERT_TRUE(w.setMappedColumn(QStringLiteral("*名称"), QStringLiteral("名称")));
+    ASSERT_TRUE(w.setMappedColumn(QStringLiteral("金额"), QStringLiteral("*金额")));
+    w.BitBtn2->click();
+    EXPECT_EQ(listLines(w.ListView3), QStringList{QStringLiteral("导入成功！第(1)笔收据！")});
+    EXPECT_EQ(listLines(w.ListView2), QStringList{QStringLiteral("导入失败！学员姓名为空！")});
+    EXPECT_TRUE(w.BitBtn1->isEnabled());
+    EXPECT_FALSE(w.BitBtn2->isEnabled());
+    EXPECT_TRUE(w.BitBtn4->isEnabled());
+    EXPECT_FALSE(w.ProgressBar1->isVisible());
+    EXPECT_EQ(count(QStringLiteral("ss_sale")), 1);
+
+    w.N2->trigger();
+    QFile f(m_folder.file(QStringLiteral("InDataError.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QStringEncoder("GBK").encode(QStringLiteral("导入失败！学员姓名为空！\r\r\n")));
+    EXPECT_EQ(m_shell->requests, QStringList{QStringLiteral("path:") + m_folder.file(QStringLiteral("InDataError.txt"))});
+
+    // 上一步 back to the mapping, a second run starts over.
+    w.BitBtn1->click();
+    EXPECT_TRUE(w.BitBtn2->isEnabled());
+    w.BitBtn2->click();
+    EXPECT_EQ(count(QStringLiteral("ss_sale")), 2);
+    EXPECT_EQ(w.ListView3->topLevelItemCount(), 1);
+}
+
+TEST_F(ImportWizardTest, ReceiptWizardFileChecks)
+{
+    TForm_AA_InToData_Excel1 w;
+    w.ImportMode = 1;
+    w.show();
+    EXPECT_EQ(w.ComboBox3->currentText(), QStringLiteral("收款收据资料2"));
+    EXPECT_FALSE(w.Label7->isVisibleTo(&w));
+    w.Label5Click();
+    EXPECT_EQ(m_shell->requests,
+              QStringList{QStringLiteral("path:") + m_folder.file(QStringLiteral("Template/收款收据资料导入模板3.xls"))});
+
+    const QString bad = m_folder.file(QStringLiteral("bad.xls"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a workbook");
+    f.close();
+    m_prompter->expect(QStringLiteral("您要导入的文件错误，请重新选择！"));
+    w.openSpreadsheet(bad);
+    m_prompter->expect(QStringLiteral("请选择您要导入的工作表！"));
+    w.BitBtn2->click();
+    w.Edit1->setText(m_folder.file(QStringLiteral("missing.xlsx")));
+    m_prompter->expect(QStringLiteral("您要导入的文件不存在，请重新选择！"));
+    w.BitBtn2->click();
+    m_prompter->expectOpenFile(m_folder.file(QStringLiteral("gone.xlsx")));
+    m_prompter->expect(QStringLiteral("您要导入的文件不存在，请重新选择！"));
+    w.SpeedButton1Click();
+}
+
+TEST_F(ImportWizardTest, CloseIsIgnoredWhileBusy)
+{
+    TForm_AA_InToData_Excel3 w;
+    w.show();
+    w.BitBtn4->setEnabled(false);
+    QCloseEvent refused;
+    QApplication::sendEvent(&w, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    w.BitBtn4->setEnabled(true);
+    w.BitBtn4->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(ImportWizardTest, DataImportWizardSwitchesKinds)
+{
+    const QString path = m_folder.file(QStringLiteral("items.xlsx"));
+    ASSERT_TRUE(writeXlsxFixture(path, {{QStringLiteral("项目"),
+                                         {{QStringLiteral("编号"), QStringLiteral("*名称"), QStringLiteral("单价"), QStringLiteral("*规格")},
+                                          {QStringLiteral("G9"), QStringLiteral("学费"), 12.5, QStringLiteral("A")}}}}));
+    TForm_AA_InToData_Excel3 w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("数据导入"));
+    EXPECT_EQ(w.ComboBox3->currentText(), QStringLiteral("项目资料"));
+    w.openSpreadsheet(path);
+    w.ComboBox3->setCurrentIndex(1);
+    w.ComboBox3Change();
+    w.Label5Click();
+    EXPECT_EQ(m_shell->requests.last(), QStringLiteral("path:") + m_folder.file(QStringLiteral("Template/学员资料导入模板.xls")));
+    w.BitBtn2->click();
+    EXPECT_EQ(w.ValueListEditor1->rowCount(), 13);
+    m_prompter->expect(QStringLiteral("带*号的为必选字段，请重新选择！"));
+    w.BitBtn2->click();
+    w.BitBtn1->click();
+    w.ComboBox3->setCurrentIndex(0);
+    w.ComboBox3Change();
+    w.BitBtn2->click();
+    ASSERT_EQ(w.ValueListEditor1->rowCount(), 7);
+    const dataimport::ImportMapping m = w.mapping();
+    EXPECT_EQ(m[0].column, QStringLiteral("编号"));
+    EXPECT_EQ(m[1].column, QStringLiteral("*名称"));
+    EXPECT_EQ(m[2].column, QString()); // *规格 is not 规格
+    EXPECT_EQ(m[4].column, QStringLiteral("单价"));
+    w.BitBtn2->click();
+    EXPECT_EQ(w.ListView3->topLevelItemCount(), 1);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select price from aa_goods where tablecode='G9'")).toDouble(), 12.5);
+}

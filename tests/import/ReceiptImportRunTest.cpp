@@ -1,0 +1,164 @@
+#include "ImportTestFixture.h"
+#include "import/ReceiptImportRun.h"
+
+using namespace dataimport;
+
+namespace {
+
+ImportMapping mapped(ImportKind kind, const QList<QPair<QString, QString>>& columns)
+{
+    ImportMapping m = emptyMapping(kind);
+    for (const auto& [key, column] : columns)
+        for (MappedField& f : m)
+            if (f.key == key)
+                f.column = column;
+    return m;
+}
+
+const QList<QPair<QString, QString>> LineColumns{
+    {QStringLiteral("*明细行数"), QStringLiteral("行数")}, {QStringLiteral("*收据模式(0-有明细模式 1-无明细模式)"), QStringLiteral("模式")},
+    {QStringLiteral("*学员姓名"), QStringLiteral("姓名")},  {QStringLiteral("开单日期"), QStringLiteral("日期")},
+    {QStringLiteral("*名称"), QStringLiteral("名称")},      {QStringLiteral("数量"), QStringLiteral("数量")},
+    {QStringLiteral("单价"), QStringLiteral("单价")},       {QStringLiteral("金额"), QStringLiteral("金额")},
+    {QStringLiteral("开单人"), QStringLiteral("开单人")},   {QStringLiteral("学员班级"), QStringLiteral("班级")}};
+const QStringList LineHeadings{QStringLiteral("行数"), QStringLiteral("模式"), QStringLiteral("姓名"), QStringLiteral("日期"),
+                               QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额"),
+                               QStringLiteral("开单人"), QStringLiteral("班级")};
+
+} // namespace
+
+class ReceiptImportRunTest : public ImportTest
+{
+protected:
+    ImportRunResult runLines(const std::vector<QStringList>& rows)
+    {
+        const sheet::SheetTable t = table(LineHeadings, rows);
+        return ReceiptImportRun(conn(), t, mapped(ImportKind::ReceiptLines, LineColumns), 0).run();
+    }
+};
+
+TEST_F(ReceiptImportRunTest, LineRowsMakeReceiptsFromTheirHeaderRow)
+{
+    const ImportRunResult r = runLines({
+        {"3", "0", "张三", "2024-03-05", "学费", "", "", "100", "王老师", "一班"},
+        {"9", "1", "李四", "2024-01-01", "书本费", "2", "3", "", "", ""},
+        {"", "", "", "", "学费", "", "", "50", "", ""},
+        {"1", "1", "李四", "", "杂费", "", "", "12.5", "", ""},
+    });
+    EXPECT_EQ(r.successes, (QStringList{QStringLiteral("导入成功！第(1)笔收据！"), QStringLiteral("导入成功！第(2)笔收据！")}));
+    EXPECT_TRUE(r.errors.isEmpty());
+    EXPECT_EQ(errorLog(), QString());
+
+    db::Query q(conn());
+    q.open(QStringLiteral("select * from ss_sale order by saleid"));
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.asString("companyname"), QStringLiteral("张三"));
+    EXPECT_EQ(q.asString("billdate"), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(q.asString("opname"), QStringLiteral("王老师"));
+    EXPECT_EQ(q.asInt("billtype"), 0);
+    EXPECT_DOUBLE_EQ(q.asDouble("totalamt"), 156);
+    const int first = q.asInt("saleid");
+    q.next();
+    EXPECT_EQ(q.asString("billdate"), QStringLiteral("2024-05-06")); // empty date cell: today
+    EXPECT_EQ(q.asString("opname"), QStringLiteral("系统管理员"));
+    EXPECT_EQ(q.asInt("billtype"), 1);
+
+    q.open(QStringLiteral("select name,qty,price,amt,tablecode from ss_saledetail where saleid=? order by saledetailid"), {first});
+    ASSERT_EQ(q.recordCount(), 3);
+    EXPECT_DOUBLE_EQ(q.asDouble("price"), 100); // only 金额: price follows it
+    const QString feeCode = q.asString("tablecode");
+    q.next();
+    EXPECT_DOUBLE_EQ(q.asDouble("amt"), 6); // 数量 x 单价
+    q.next();
+    EXPECT_EQ(q.asString("tablecode"), feeCode); // the same item name finds the item made before
+    EXPECT_EQ(count(QStringLiteral("aa_goods"), QStringLiteral("name='学费'")), 1);
+    EXPECT_EQ(count(QStringLiteral("aa_company"), QStringLiteral("name='张三' and stuclass_name='一班'")), 1);
+    EXPECT_EQ(count(QStringLiteral("aa_stuclass"), QStringLiteral("name='一班'")), 1);
+}
+
+TEST_F(ReceiptImportRunTest, RefusedReceiptsAreListedOnceAndLogged)
+{
+    const ImportRunResult r = runLines({
+        {"abc", "0", "张三", "", "学费", "", "", "10", "", ""},
+        {"2", "0", "", "", "学费", "", "", "10", "", ""},
+        {"", "", "李四", "", "学费", "", "", "10", "", ""},
+        {"0", "0", "王五", "", "学费", "", "", "10", "", ""},
+        {"1", "0", "赵六", "", "书本费", "", "", "5", "", ""},
+        {"3", "0", "孙七", "", "学费", "", "", "5", "", ""},
+    });
+    EXPECT_EQ(r.successes, QStringList{QStringLiteral("导入成功！第(4)笔收据！")});
+    EXPECT_EQ(r.errors, (QStringList{QStringLiteral("导入失败！明细行数错误！"), QStringLiteral("导入失败！学员姓名为空！"),
+                                     QStringLiteral("导入失败！明细行数错误！"),
+                                     QStringLiteral("导入失败！第【5】笔收据明细行数不足！")}));
+    EXPECT_EQ(count(QStringLiteral("ss_sale")), 1);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select totalamt from ss_sale")).toDouble(), 5);
+    const QString stamp = QStringLiteral("【2024-05-06 10:00:00】");
+    EXPECT_EQ(errorLog(), QStringList({r.errors[0] + stamp, r.errors[1] + stamp, r.errors[2] + stamp, r.errors[3] + stamp})
+                              .join(QStringLiteral("\r\n")));
+}
+
+TEST_F(ReceiptImportRunTest, AmountsAreRoundedByTheAmountDecimals)
+{
+    State().AmountDecimals = 0;
+    runLines({{"2", "0", "张三", "", "学费", "", "", "1.4", "", ""}, {"", "", "", "", "杂费", "", "", "1.4", "", ""}});
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select totalamt from ss_sale")).toDouble(), 2);
+
+    exec(QStringLiteral("delete from ss_saledetail"));
+    exec(QStringLiteral("delete from ss_sale"));
+    const sheet::SheetTable t = table({QStringLiteral("姓名"), QStringLiteral("A"), QStringLiteral("B")},
+                                      {{"张三", "1.4", "1.4"}});
+    const ImportMapping m = mapped(ImportKind::ReceiptColumns, {{QStringLiteral("*学员姓名"), QStringLiteral("姓名")},
+                                                                {QStringLiteral("*项目1"), QStringLiteral("A")},
+                                                                {QStringLiteral("项目2"), QStringLiteral("B")}});
+    ReceiptImportRun(conn(), t, m, 1).run();
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select totalamt from ss_sale")).toDouble(), 3);
+    EXPECT_EQ(count(QStringLiteral("ss_saledetail"), QStringLiteral("amt=1")), 2);
+}
+
+TEST_F(ReceiptImportRunTest, ItemColumnsMakeOneReceiptPerRow)
+{
+    const sheet::SheetTable t = table({QStringLiteral("姓名"), QStringLiteral("学费"), QStringLiteral("书本费"), QStringLiteral("单据编号")},
+                                      {{"张三", "500", "0", "X-1"}, {"", "20", "abc", ""}});
+    const ImportMapping m = mapped(ImportKind::ReceiptColumns, {{QStringLiteral("*学员姓名"), QStringLiteral("姓名")},
+                                                                {QStringLiteral("*项目1"), QStringLiteral("学费")},
+                                                                {QStringLiteral("项目2"), QStringLiteral("书本费")},
+                                                                {QStringLiteral("单据编号"), QStringLiteral("单据编号")}});
+    const ImportRunResult r = ReceiptImportRun(conn(), t, m, 1).run();
+    EXPECT_EQ(r.successes.size(), 2);
+    EXPECT_TRUE(r.errors.isEmpty());
+    db::Query q(conn());
+    q.open(QStringLiteral("select saleid,billcode,companyname from ss_sale order by saleid"));
+    EXPECT_EQ(q.asString("billcode"), QStringLiteral("X-1"));
+    q.next();
+    EXPECT_FALSE(q.asString("billcode").isEmpty()); // numbered by rule 4
+    EXPECT_EQ(q.asString("companyname"), QString()); // saved without a student
+    EXPECT_EQ(count(QStringLiteral("ss_saledetail"), QStringLiteral("name='学费'")), 2);
+    EXPECT_EQ(count(QStringLiteral("ss_saledetail"), QStringLiteral("name='书本费'")), 0);
+}
+
+TEST_F(ReceiptImportRunTest, ExistingStudentMovesOnAndQuotesAreData)
+{
+    exec(QStringLiteral("insert into aa_company(companyid,tablecode,name,sex,stuclass_name,useflag,chargetype,cycledays,"
+                        "newdate,nextdate) values(1,'S1','O''Brien','',"
+                        "'一班',0,1,1,'2017-03-01','2017-04-01')"));
+    const sheet::SheetTable t = table(LineHeadings, {{"1", "0", "O'Brien", "2017-04-05", "学费'); drop table ss_sale;--", "", "", "9", "", "一班"},
+                                                     {"1", "0", "O'Brien", "2017-04-06 09:15:00", "学费", "", "", "9", "", "一班"}});
+    const ImportRunResult r = ReceiptImportRun(conn(), t, mapped(ImportKind::ReceiptLines, LineColumns), 0).run();
+    EXPECT_EQ(r.successes.size(), 2) << r.errors.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("aa_company")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select newdate from aa_company where companyid=1")).toString(), QStringLiteral("2017-04-06"));
+    EXPECT_EQ(count(QStringLiteral("aa_goods"), QStringLiteral("name=?"), {QStringLiteral("学费'); drop table ss_sale;--")}), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select max(billdate) from ss_sale")).toString(), QStringLiteral("2017-04-06 09:15:00"));
+}
+
+TEST_F(ReceiptImportRunTest, FailedSaveRollsBackButKeepsTheNewItem)
+{
+    // The receipt number column is too narrow for nothing, so make the header insert fail.
+    exec(QStringLiteral("create trigger refuse before insert on ss_sale begin select raise(abort,'refused'); end"));
+    const ImportRunResult r = runLines({{"1", "0", "张三", "", "新项目", "", "", "9", "", "新班"}});
+    EXPECT_EQ(r.errors, QStringList{QStringLiteral("导入失败！第【1】笔收据！")});
+    EXPECT_EQ(count(QStringLiteral("aa_company"), QStringLiteral("name='张三'")), 0);
+    EXPECT_EQ(count(QStringLiteral("aa_stuclass"), QStringLiteral("name='新班'")), 0);
+    EXPECT_EQ(count(QStringLiteral("xt_log")), 0);
+    EXPECT_EQ(count(QStringLiteral("aa_goods"), QStringLiteral("name='新项目'")), 1);
+}
