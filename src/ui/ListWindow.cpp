@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <cmath>
 #include <optional>
@@ -276,6 +277,98 @@ QAction* ListWindow::addCommand(const QString& text, const std::function<void()>
     connect(action, &QAction::triggered, this, run);
     PopupMenu1->insertAction(m_firstFixedAction, action);
     return action;
+}
+
+QTreeWidgetItem* ListWindow::appendRow(const ListRow& row)
+{
+    m_filling = true;
+    auto* item = new ListItem(this, row.cells);
+    item->setData(0, HiddenRole, row.hidden);
+    for (int c = 0; c < ListView1->columnCount(); ++c)
+        item->setTextAlignment(c, Qt::Alignment(ListView1->headerItem()->textAlignment(c)));
+    if (m_options.checkBoxes)
+        item->setCheckState(0, Qt::Unchecked);
+    ListView1->addTopLevelItem(item);
+    m_filling = false;
+    tint(item);
+    return item;
+}
+
+void ListWindow::writeRow(QTreeWidgetItem* item, const ListRow& row)
+{
+    if (!item)
+        return;
+    m_filling = true;
+    for (int c = 0; c < ListView1->columnCount(); ++c)
+        item->setText(c, row.cells.value(c));
+    item->setData(0, HiddenRole, row.hidden);
+    m_filling = false;
+    tint(item);
+    if (item == currentItem())
+        CurrentId = text::toIntOr(hiddenValue(item, 0), 0);
+}
+
+ListRow ListWindow::rowOf(const QTreeWidgetItem* item)
+{
+    ListRow row;
+    if (!item)
+        return row;
+    for (int c = 0; c < item->columnCount(); ++c)
+        row.cells << item->text(c);
+    row.hidden = item->data(0, HiddenRole).toStringList();
+    return row;
+}
+
+void ListWindow::removeRow(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    if (m_options.checkBoxes && item->checkState(0) == Qt::Checked && CheckedCount > 0)
+        --CheckedCount;
+    m_filling = true;
+    delete item;
+    m_filling = false;
+}
+
+void ListWindow::selectRow(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    ListView1->setCurrentItem(item);
+    item->setSelected(true);
+    ListView1->scrollToItem(item);
+    ListView1->setFocus();
+}
+
+void ListWindow::refreshPanels()
+{
+    if (!currentItem()) {
+        CurrentRow = 0;
+        CurrentId = 0;
+    }
+    updatePanels(false);
+}
+
+void ListWindow::setTopBar(QWidget* bar)
+{
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->insertWidget(0, bar);
+}
+
+void ListWindow::setSidePanel(QWidget* panel)
+{
+    auto* box = qobject_cast<QVBoxLayout*>(layout());
+    if (!box)
+        return;
+    const int at = box->indexOf(ListView1);
+    box->removeWidget(ListView1);
+    auto* middle = new QWidget(this);
+    auto* row = new QHBoxLayout(middle);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(panel);
+    row->addWidget(ListView1, 1);
+    box->insertWidget(at, middle, 1);
 }
 
 void ListWindow::keyPressEvent(QKeyEvent* event)

@@ -85,6 +85,22 @@ public:
     // Adds a command to the context menu before 刷新; returns the action.
     QAction* addCommand(const QString& text, const std::function<void()>& run);
 
+    // Row edits by the edit dialogs and batch commands, without a reload.
+    // Appends a row at the end (unchecked where the list has check boxes).
+    QTreeWidgetItem* appendRow(const ListRow& row);
+    // Rewrites a row's cells and hidden values; the check mark stays.
+    void writeRow(QTreeWidgetItem* item, const ListRow& row);
+    static ListRow rowOf(const QTreeWidgetItem* item);
+    // Removes a row; a checked row lowers CheckedCount.
+    void removeRow(QTreeWidgetItem* item);
+    // Makes the row the selected, focused and visible one.
+    void selectRow(QTreeWidgetItem* item);
+    // Rewrites 当前行 and 已勾选 (总记录 stays until the next load).
+    void refreshPanels();
+    // A bar above the list and a panel at its left (trees of classes and categories).
+    void setTopBar(QWidget* bar);
+    void setSidePanel(QWidget* panel);
+
 protected:
     virtual std::vector<ListRow> loadRows() = 0;
     // Double click and Enter on a row.

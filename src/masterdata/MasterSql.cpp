@@ -1,0 +1,53 @@
+#include "MasterSql.h"
+
+#include "core/ShareDM.h"
+#include "core/SharedSql.h"
+#include "platform/text/DateText.h"
+
+#include <QStringList>
+
+namespace masterdata {
+
+int countRows(const QString& sql, const db::Params& params)
+{
+    db::Query& q = ShareDM1->ShareQuery1;
+    q.close();
+    q.open(sql, params);
+    const int n = q.eof() ? 0 : int(db::Query::toInt64(q.value(0)));
+    q.close();
+    return n;
+}
+
+bool updateColumns(const QString& table, const QString& keyField, int id, const std::vector<ColumnValue>& columns)
+{
+    if (columns.empty())
+        return true;
+    QStringList assignments;
+    db::Params params;
+    for (const ColumnValue& c : columns) {
+        assignments << c.column + QStringLiteral("=?");
+        params << c.value;
+    }
+    params << id;
+    return UpdateRows(table, assignments.join(QLatin1Char(',')), keyField + QStringLiteral("=?"), params);
+}
+
+QString dateCellText(const QVariant& stored)
+{
+    const QString raw = db::Query::toText(stored);
+    if (raw.isEmpty())
+        return raw;
+    const QDateTime at = text::parseDateTime(raw);
+    if (!at.isValid())
+        return raw;
+    if (at.time() == QTime(0, 0))
+        return text::dateText(at.date());
+    return text::dateTimeText(at);
+}
+
+QString containsPattern(const QString& typed)
+{
+    return QLatin1Char('%') + typed + QLatin1Char('%');
+}
+
+} // namespace masterdata

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/db/Query.h"
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace masterdata {
+
+// A condition for the list loads with its values bound, never spliced into the SQL.
+struct SqlCondition
+{
+    QString text;
+    db::Params params;
+};
+
+struct ColumnValue
+{
+    QString column;
+    QVariant value; // an invalid value writes NULL
+};
+
+// "select count(...)" style query on ShareQuery1 giving its first field; the query is closed.
+int countRows(const QString& sql, const db::Params& params = {});
+
+// One update of the given columns of one keyed row, in its own transaction. An empty list
+// writes nothing and succeeds.
+bool updateColumns(const QString& table, const QString& keyField, int id, const std::vector<ColumnValue>& columns);
+
+// A stored date as the lists show it: "yyyy-mm-dd", with the time only when it is not midnight.
+QString dateCellText(const QVariant& stored);
+
+// LIKE pattern for "contains": the typed text is bound, so quotes need no doubling.
+QString containsPattern(const QString& typed);
+
+} // namespace masterdata

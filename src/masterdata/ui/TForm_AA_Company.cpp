@@ -1,0 +1,257 @@
+#include "TForm_AA_Company.h"
+
+#include "BarButtons.h"
+#include "ClassTree.h"
+#include "DialogRunner.h"
+#include "StudentRows.h"
+#include "TForm_AA_Company_Edit1.h"
+#include "TForm_AA_UpdateFlag1.h"
+#include "TForm_AA_UpdateFlag2.h"
+#include "platform/sys/Prompter.h"
+#include "ui/InfoBox.h"
+#include "ui/TForm_AA_ShowBillInfo.h"
+#include "ui/TForm_Importprocess.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+using namespace masterdata;
+
+namespace {
+
+ListWindow::Options studentOptions()
+{
+    ListWindow::Options o;
+    o.caption = QStringLiteral("学员目录");
+    o.checkBoxes = true;
+    o.flagHidden = StudentHiddenUseflag;
+    o.waitWindow = true;
+    return o;
+}
+
+} // namespace
+
+TForm_AA_Company::TForm_AA_Company(QWidget* parent) : ListWindow(studentOptions(), parent)
+{
+    setObjectName(QStringLiteral("TForm_AA_Company"));
+    setColumns(studentColumns(false));
+    QHBoxLayout* row = nullptr;
+    QWidget* bar = makeTopBar(this, &row);
+    row->addWidget(new QLabel(QStringLiteral("字段名："), bar));
+    ComboBox1 = new QComboBox(bar);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({QStringLiteral("按学号查询"), QStringLiteral("按名称查询"), QStringLiteral("按联系人查询"),
+                         QStringLiteral("按联系电话查询"), QStringLiteral("按地址查询"), QStringLiteral("模糊查询"),
+                         QStringLiteral("显示全部")});
+    ComboBox1->setMaxVisibleItems(ComboBox1->count());
+    row->addWidget(ComboBox1);
+    row->addWidget(new QLabel(QStringLiteral("条件："), bar));
+    Edit1 = new QLineEdit(bar);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    row->addWidget(Edit1);
+    SpeedButton3 = addBarButton(bar, row, QStringLiteral("查询"), "SpeedButton3");
+    row->addStretch(1);
+    SpBtAdd = addBarButton(bar, row, QStringLiteral("新增"), "SpBtAdd");
+    SpBtEdit = addBarButton(bar, row, QStringLiteral("修改"), "SpBtEdit");
+    SpBtDelete = addBarButton(bar, row, QStringLiteral("删除"), "SpBtDelete");
+    SpBtClose = addBarButton(bar, row, QStringLiteral("退出"), "SpBtClose");
+    setTopBar(bar);
+
+    auto* pages = new QTabWidget(this);
+    pages->setFixedWidth(160);
+    TreeView1 = new QTreeWidget(pages);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setToolTip(QStringLiteral("单击右键刷新类别"));
+    TreeView1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* refreshClasses = new QAction(QStringLiteral("刷新班级"), TreeView1);
+    refreshClasses->setObjectName(QStringLiteral("MenuItem4"));
+    TreeView1->addAction(refreshClasses);
+    pages->addTab(TreeView1, QStringLiteral("班级"));
+    setSidePanel(pages);
+    fillClassTree(TreeView1);
+
+    N4 = addCommand(QStringLiteral("更新班级"), [this] { N4Click(); });
+    N6 = addCommand(QStringLiteral("更新性别"), [this] { N6Click(); });
+    N5 = addCommand(QStringLiteral("更新下次交费"), [this] { N5Click(); });
+    N4->setObjectName(QStringLiteral("N4"));
+    N6->setObjectName(QStringLiteral("N6"));
+    N5->setObjectName(QStringLiteral("N5"));
+
+    connect(refreshClasses, &QAction::triggered, this, &TForm_AA_Company::MenuItem4Click);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, &TForm_AA_Company::TreeView1Click);
+    connect(ComboBox1, &QComboBox::activated, this, &TForm_AA_Company::ComboBox1Change);
+    connect(Edit1, &QLineEdit::returnPressed, this, &TForm_AA_Company::SpeedButton3Click);
+    connect(SpeedButton3, &QPushButton::clicked, this, &TForm_AA_Company::SpeedButton3Click);
+    connect(SpBtAdd, &QPushButton::clicked, this, &TForm_AA_Company::SpBtAddClick);
+    connect(SpBtEdit, &QPushButton::clicked, this, &TForm_AA_Company::SpBtEditClick);
+    connect(SpBtDelete, &QPushButton::clicked, this, &TForm_AA_Company::SpBtDeleteClick);
+    connect(SpBtClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TForm_AA_Company::showEvent(QShowEvent* event)
+{
+    ListWindow::showEvent(event);
+    Edit1->setFocus();
+}
+
+std::vector<ListRow> TForm_AA_Company::loadRows()
+{
+    std::vector<ListRow> rows;
+    for (const StudentRecord& r : loadStudents(FilterText))
+        rows.push_back(studentRow(r));
+    return rows;
+}
+
+void TForm_AA_Company::SpeedButton3Click()
+{
+    const auto item = StudentSearch(std::max(0, ComboBox1->currentIndex()));
+    const auto condition = studentSearchCondition(item, Edit1->text(), selectedClass(TreeView1));
+    if (!condition)
+        return;
+    FilterText = *condition;
+    LoadStudents();
+    Edit1->setFocus();
+    Edit1->end(false);
+}
+
+void TForm_AA_Company::TreeView1Click()
+{
+    if (TreeView1->selectedItems().isEmpty())
+        return;
+    FilterText = studentClassCondition(selectedClass(TreeView1), rootSelected(TreeView1));
+    LoadStudents();
+}
+
+void TForm_AA_Company::ComboBox1Change()
+{
+    if (ComboBox1->currentText() == QLatin1String("显示全部")) {
+        FilterText = {QStringLiteral("1=1"), {}};
+        LoadStudents();
+    }
+    Edit1->setFocus();
+}
+
+void TForm_AA_Company::MenuItem4Click()
+{
+    fillClassTree(TreeView1);
+}
+
+void TForm_AA_Company::openEditor(int mode)
+{
+    if (mode == 1 && !currentItem())
+        return;
+    TForm_AA_Company_Edit1 dialog(this);
+    dialog.EditMode = mode;
+    dialog.OwnerList = this;
+    if (mode == 1)
+        dialog.CurrentItem = currentItem();
+    else
+        dialog.DefaultClass = selectedClass(TreeView1);
+    runDialog(dialog);
+}
+
+void TForm_AA_Company::SpBtAddClick() { openEditor(0); }
+void TForm_AA_Company::SpBtEditClick() { openEditor(1); }
+
+void TForm_AA_Company::SpBtDeleteClick()
+{
+    const QList<QTreeWidgetItem*> rows = checkedOrSelectedRows();
+    if (rows.isEmpty())
+        return;
+    sys::MessagePrompt ask;
+    ask.icon = sys::PromptIcon::Question;
+    ask.caption = QStringLiteral("询问");
+    ask.text = QStringLiteral("是否确定删除？");
+    ask.buttons = sys::Yes | sys::No;
+    ask.defaultButton = sys::Yes;
+    if (sys::prompter().message(ask) != sys::Yes)
+        return;
+    QString failures;
+    {
+        ProgressRun progress(int(rows.size()));
+        for (int i = int(rows.size()) - 1; i >= 0; --i) {
+            QTreeWidgetItem* item = rows.at(i);
+            if (deleteStudent(hiddenValue(item, StudentHiddenId).toInt()))
+                removeRow(item);
+            else
+                failures += hiddenValue(item, StudentHiddenCode) + QStringLiteral("：删除失败！\r\n");
+            progress.step();
+        }
+    }
+    if (ListView1->topLevelItemCount() > 0)
+        selectRow(ListView1->topLevelItem(0));
+    else
+        CheckedCount = 0;
+    refreshPanels();
+    ShowFailureList(this, failures);
+}
+
+bool TForm_AA_Company::batchAllowed() const
+{
+    return ListView1->topLevelItemCount() > 0 && (CheckedCount > 0 || currentItem());
+}
+
+void TForm_AA_Company::N4Click()
+{
+    if (!batchAllowed())
+        return;
+    TForm_AA_UpdateFlag2 dialog(this);
+    dialog.UpdateKind = 0;
+    runDialog(dialog);
+    if (dialog.Confirmed == 1)
+        UpdateStudents(StudentColumn::ClassName, dialog.chosenText());
+}
+
+void TForm_AA_Company::N6Click()
+{
+    if (!batchAllowed())
+        return;
+    TForm_AA_UpdateFlag2 dialog(this);
+    dialog.UpdateKind = 1;
+    runDialog(dialog);
+    if (dialog.Confirmed == 1)
+        UpdateStudents(StudentColumn::Sex, dialog.chosenText());
+}
+
+void TForm_AA_Company::N5Click()
+{
+    if (!batchAllowed())
+        return;
+    TForm_AA_UpdateFlag1 dialog(this);
+    runDialog(dialog);
+    if (dialog.Confirmed == 1)
+        UpdateStudents(StudentColumn::NextDate, dialog.NextDateText);
+}
+
+void TForm_AA_Company::UpdateStudents(StudentColumn column, const QString& value)
+{
+    const QList<QTreeWidgetItem*> rows = checkedOrSelectedRows();
+    if (rows.isEmpty())
+        return;
+    QString failures;
+    {
+        ProgressRun progress(int(rows.size()));
+        for (QTreeWidgetItem* item : rows) {
+            const int id = hiddenValue(item, StudentHiddenId).toInt();
+            if (updateStudentColumn(id, column, value)) {
+                if (const auto fresh = loadStudent(id))
+                    writeRow(item, studentRow(*fresh));
+            } else {
+                failures += hiddenValue(item, StudentHiddenCode) + QStringLiteral("：修改失败！\r\n");
+            }
+            progress.step();
+        }
+    }
+    if (failures.isEmpty())
+        ShowInfoBox(QStringLiteral("修改成功！"));
+    else
+        ShowFailureList(this, failures);
+}

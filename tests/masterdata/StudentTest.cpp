@@ -1,0 +1,123 @@
+#include "MasterDataFixture.h"
+#include "masterdata/CategoryTree.h"
+#include "masterdata/StudentRecords.h"
+#include "masterdata/ui/BlankDateEdit.h"
+#include "masterdata/ui/TForm_AA_Company.h"
+#include "masterdata/ui/TForm_AA_Company_Edit1.h"
+#include "masterdata/ui/TForm_AA_UpdateFlag2.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace masterdata;
+
+class StudentTest : public MasterDataTest
+{
+protected:
+    void openWindow()
+    {
+        m_window = std::make_unique<TForm_AA_Company>();
+        m_window->show();
+    }
+    std::unique_ptr<TForm_AA_Company> m_window;
+};
+
+TEST_F(StudentTest, AddNumbersAnEmptyCodeAndCopiesTheNameToTheContact)
+{
+    openWindow();
+    m_onDialog = [&](QDialog& d) {
+        auto& dialog = static_cast<TForm_AA_Company_Edit1&>(d);
+        dialog.Edit1->setText(QStringLiteral("张三"));
+        dialog.Edit1Exit();
+        EXPECT_EQ(dialog.Edit3->text(), QStringLiteral("张三"));
+        dialog.D_Date1->setDateText(QStringLiteral("2024-03-01"));
+        dialog.BitBtn2->click();
+    };
+    m_window->SpBtAdd->click();
+    EXPECT_EQ(scalar(QStringLiteral("select tablecode||'/'||linkman||'/'||indate from aa_company")).toString(),
+              QStringLiteral("XY0001/张三/2024-03-01"));
+    ASSERT_EQ(m_window->ListView1->topLevelItemCount(), 1);
+    EXPECT_EQ(m_window->ListView1->topLevelItem(0)->text(0), QStringLiteral("XY0001"));
+}
+
+TEST_F(StudentTest, EditWritesOnlyTheChangedRemarkAndAClearedDate)
+{
+    addStudent(4, QStringLiteral("XY0004"), QStringLiteral("李四"), QStringLiteral("LS"), false, QStringLiteral("2024-06-01"));
+    openWindow();
+    exec(QStringLiteral("update aa_company set name='改名' where companyid=4"));
+    m_onDialog = [&](QDialog& d) {
+        auto& dialog = static_cast<TForm_AA_Company_Edit1&>(d);
+        EXPECT_EQ(dialog.D_Date3->dateText(), QStringLiteral("2024-06-01"));
+        dialog.Edit9->setText(QStringLiteral("O'K"));
+        dialog.D_Date3->setFocus();
+        QTest::keyClick(dialog.D_Date3, Qt::Key_Backspace);
+        dialog.BitBtn2->click();
+    };
+    m_window->SpBtEdit->click();
+    EXPECT_EQ(scalar(QStringLiteral("select name||'/'||remark||'/'||coalesce(nextdate,'NULL') from aa_company")).toString(),
+              QStringLiteral("改名/O'K/NULL"));
+}
+
+TEST_F(StudentTest, DaysOfMonthMustBeWholeNumbersUpTo31)
+{
+    const struct { int chargetype; double days; bool ok; } cases[] = {
+        {1, 32, false}, {1, 5.5, false}, {1, 31, true}, {0, 45, true}, {0, 30.5, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cycleDaysAcceptable(c.chargetype, c.days), c.ok) << c.chargetype << " " << c.days;
+}
+
+TEST_F(StudentTest, SearchWithAQuoteFindsTheStudent)
+{
+    addStudent(1, QStringLiteral("XY0001"), QStringLiteral("O'Brien"), QStringLiteral("OB"));
+    addStudent(2, QStringLiteral("XY0002"), QStringLiteral("王五"), QStringLiteral("WW"));
+    openWindow();
+    m_window->ComboBox1->setCurrentIndex(1);
+    m_window->Edit1->setText(QStringLiteral("'B"));
+    m_window->SpeedButton3Click();
+    ASSERT_EQ(m_window->ListView1->topLevelItemCount(), 1);
+    EXPECT_EQ(m_window->ListView1->topLevelItem(0)->text(1), QStringLiteral("O'Brien"));
+    m_window->ComboBox1->setCurrentIndex(6); // 显示全部: the search does nothing
+    m_window->SpeedButton3Click();
+    EXPECT_EQ(m_window->ListView1->topLevelItemCount(), 1);
+}
+
+TEST_F(StudentTest, BatchClassUpdateOnTheSelectedRowKeepsQuotes)
+{
+    exec(QStringLiteral("insert into aa_stuclass(name,namecode,stuclassid) values('A''班','AB',1)"));
+    addStudent(1, QStringLiteral("XY0001"), QStringLiteral("甲"), QStringLiteral("J"));
+    addStudent(2, QStringLiteral("XY0002"), QStringLiteral("乙"), QStringLiteral("Y"));
+    openWindow();
+    m_window->selectRow(m_window->ListView1->topLevelItem(1));
+    m_prompter->expect(QStringLiteral("修改成功！"));
+    m_onDialog = [&](QDialog& d) {
+        auto& dialog = static_cast<TForm_AA_UpdateFlag2&>(d);
+        dialog.BoxGoodsFlag->setCurrentIndex(1);
+        dialog.BitBtn2->click();
+    };
+    m_window->N4Click();
+    EXPECT_EQ(scalar(QStringLiteral("select stuclass_name from aa_company where companyid=2")).toString(), QStringLiteral("A'班"));
+    EXPECT_EQ(scalar(QStringLiteral("select stuclass_name from aa_company where companyid=1")).toString(), QStringLiteral("一班"));
+    EXPECT_EQ(m_window->ListView1->topLevelItem(1)->text(4), QStringLiteral("A'班"));
+}
+
+TEST_F(StudentTest, StudentsWhoLeftCarryTheRedFlag)
+{
+    addStudent(1, QStringLiteral("XY0001"), QStringLiteral("甲"), QStringLiteral("J"), true);
+    openWindow();
+    EXPECT_EQ(ListWindow::hiddenValue(m_window->ListView1->topLevelItem(0), 2), QStringLiteral("-1"));
+    EXPECT_EQ(m_window->ListView1->topLevelItem(0)->foreground(0).color(), QColor(255, 0, 0));
+}
+
+TEST(LevelCodeTest, Successors)
+{
+    const struct { const char* prefix; const char* greatest; const char* next; } cases[] = {
+        {"", "", "01"}, {"01", "", "0101"}, {"", "09", "0a"}, {"", "0z", "10"}, {"", "zy", "zz"}, {"01", "01zz", ""},
+        {"", "05", "06"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nextLevelCode(QString::fromLatin1(c.prefix), QString::fromLatin1(c.greatest)), QString::fromLatin1(c.next))
+            << c.greatest;
+}
