@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace db { class Connection; }
+
+// The routines behind the maintenance commands of the 系统 menu. Each takes the live
+// connection (ShareConn); the file steps go through maintenanceFiles(). None shows anything.
+
+// The tables the clear empties, in the order it empties them.
+extern const QStringList ClearedTables;
+
+// Empties the business tables, resets the grid layouts and the key counters of the emptied
+// tables, and logs "清空数据", all in one transaction. False (nothing changed) on failure.
+bool ClearDatabase(db::Connection& live);
+
+// "<yyyy-mm-dd>_data.bak".
+QString ProposedBackupName(const QDate& day);
+
+// A consistent copy of the live database written to a temporary name beside the target and
+// renamed over it, so an existing file is only replaced by a complete backup.
+bool BackupDatabase(db::Connection& live, const QString& target);
+
+// Empty when the file is one of our databases whose integrity check passes, else the reason.
+QString DatabaseFileProblem(const QString& path);
+
+// The rows of "pragma integrity_check" other than "ok"; empty for a sound database.
+QString IntegrityProblems(db::Connection& connection);
+
+// Replaces the database file by a sound backup: copied beside the database first, checked,
+// then renamed over it while the connection is closed and the database gate held. The
+// connection is opened again on whichever file is in place. The caller stops every other
+// connection (the SMS sender) first and ends the program after a success.
+bool RestoreDatabase(db::Connection& live, const QString& backup);
+
+// Compacts the database: VACUUM INTO temp.mdb, the old file kept as "bak", the compacted
+// copy renamed over the database, the connection opened again. The database file is never
+// missing: a failed step leaves it as it was.
+bool CompactDatabaseFile(db::Connection& live);
+
+// Copies every user table out and back in one transaction, compacts the file and checks its
+// integrity. On failure the copies are rolled back and one line goes to the error log.
+bool RepairDatabase(db::Connection& live);

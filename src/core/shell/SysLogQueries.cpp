@@ -1,0 +1,62 @@
+#include "SysLogQueries.h"
+
+#include "core/SharedSql.h"
+#include "platform/text/DateText.h"
+
+SysLogCondition SysLogRangeCondition(SysLogRange range, const QDate& today)
+{
+    switch (range) {
+    case SysLogRange::Today:
+        return {QStringLiteral("substr(opdate,1,10)=?"), {text::dateText(today)}};
+    case SysLogRange::ThisMonth:
+        return {QStringLiteral("substr(opdate,1,7)=?"), {today.toString(QStringLiteral("yyyy-MM"))}};
+    case SysLogRange::All:
+        break;
+    }
+    return {QStringLiteral("logid>0"), {}};
+}
+
+SysLogCondition SysLogSearchCondition(const QString& keyword, SysLogRange range, const QDate& today)
+{
+    SysLogCondition c;
+    if (keyword.isEmpty()) {
+        c.text = QStringLiteral("1=1");
+    } else {
+        c.text = QStringLiteral("(billcode like ? or opdate like ? or opcontent like ? or opname like ?)");
+        const QString pattern = QLatin1Char('%') + keyword + QLatin1Char('%');
+        c.params = {pattern, pattern, pattern, pattern};
+    }
+    const SysLogCondition r = SysLogRangeCondition(range, today);
+    c.text += QStringLiteral(" and ") + r.text;
+    c.params += r.params;
+    return c;
+}
+
+namespace {
+// Dates written by the program are already in its form; anything else is shown as stored.
+QString shownDateTime(const QString& stored)
+{
+    const QDateTime t = text::parseDateTime(stored);
+    return t.isValid() ? text::dateTimeText(t) : stored;
+}
+} // namespace
+
+std::vector<SysLogRow> LoadSysLogRows(db::Connection& connection, const SysLogCondition& condition)
+{
+    db::Query q(connection);
+    q.open(QStringLiteral("select logid,opname,opdate,billcode,opcontent from xt_log where 1=1 and ")
+               + condition.text + QStringLiteral(" order by logid desc"),
+           condition.params);
+    std::vector<SysLogRow> rows;
+    rows.reserve(q.recordCount());
+    for (; !q.eof(); q.next())
+        rows.push_back({q.asInt(QStringLiteral("logid")), q.asString(QStringLiteral("opname")),
+                        shownDateTime(q.asString(QStringLiteral("opdate"))), q.asString(QStringLiteral("billcode")),
+                        q.asString(QStringLiteral("opcontent"))});
+    return rows;
+}
+
+bool DeleteSysLogRow(int logid)
+{
+    return DeleteRows(QStringLiteral("xt_log"), QStringLiteral("logid=?"), {logid});
+}

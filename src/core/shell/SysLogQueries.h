@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/db/Query.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+namespace db { class Connection; }
+
+// The ranges of the system log window, in the order of its list.
+enum class SysLogRange { Today = 0, ThisMonth = 1, All = 2 };
+
+// A where-condition with its bound values.
+struct SysLogCondition
+{
+    QString text;
+    db::Params params;
+};
+
+SysLogCondition SysLogRangeCondition(SysLogRange range, const QDate& today);
+// The keyword (taken as typed, not trimmed) in operator, time, receipt number or event, and
+// the range; an empty keyword gives the range alone.
+SysLogCondition SysLogSearchCondition(const QString& keyword, SysLogRange range, const QDate& today);
+
+struct SysLogRow
+{
+    int logid = 0;
+    QString opname;
+    QString opdate;
+    QString billcode;
+    QString opcontent;
+};
+
+// The xt_log rows of the condition, newest first. Errors rise (db::DbError).
+std::vector<SysLogRow> LoadSysLogRows(db::Connection& connection, const SysLogCondition& condition);
+
+// Deletes one log row in its own transaction; false on failure.
+bool DeleteSysLogRow(int logid);

@@ -1,0 +1,287 @@
+#include "../ui/ShellTestSupport.h"
+
+#include "core/ProgramState.h"
+#include "core/SchemaUpgrade.h"
+#include "core/ShareDM.h"
+#include "core/shell/DatabaseMaintenance.h"
+#include "core/shell/MaintenanceFiles.h"
+#include "core/ui/DatabaseMaintenanceCommands.h"
+#include "core/ui/TForm_Main.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QFile>
+#include <QMap>
+
+namespace {
+
+// Real file steps, except the one a test makes fail.
+class FailingFiles : public MaintenanceFiles
+{
+public:
+    bool failSnapshot = false;
+    bool failCopy = false;
+    bool failRename = false;
+    bool snapshot(db::Connection& source, const QString& target) override
+    {
+        return !failSnapshot && MaintenanceFiles::snapshot(source, target);
+    }
+    bool copy(const QString& from, const QString& to) override { return !failCopy && MaintenanceFiles::copy(from, to); }
+    bool rename(const QString& from, const QString& to) override
+    {
+        return !failRename && MaintenanceFiles::rename(from, to);
+    }
+};
+
+const QString OkCancelAnswer = QString();
+
+class Maintenance : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        RunSchemaUpgrade();
+        loginAsAdministrator();
+        files = std::make_shared<FailingFiles>();
+        setMaintenanceFiles(files);
+        exec(QStringLiteral("insert into aa_company(companyid,tablecode,name) values(1,'XY0001','王五')"));
+        exec(QStringLiteral("insert into xt_tablekey(tablename,maxkey) values('aa_company',1)"));
+        exec(QStringLiteral("insert into sm_sms(smsid,content,billstate) values(1,'你好',1)"));
+        exec(QStringLiteral("insert into xt_tablekey(tablename,maxkey) values('sm_sms',1)"));
+        exec(QStringLiteral("insert into xt_log(logid,opname,opcontent) values(7,'admin','【新增】单据')"));
+        exec(QStringLiteral("update g_config set colcaption='改名',colwidth=5,colno=9 where recid=2"));
+        main = std::make_unique<TForm_Main>();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        setMaintenanceFiles(nullptr);
+        ShellTest::TearDown();
+    }
+    void exec(const QString& sql) { ShareDM1->ShareConn.execute(sql); }
+    QString db() const { return folder.file(QStringLiteral("velmodata18.0.mdb")); }
+    // Row counts of every table of a database file.
+    static QMap<QString, int> rowsOf(db::Connection& c)
+    {
+        db::Query tables(c);
+        tables.open(QStringLiteral("select name from sqlite_master where type='table' order by name"));
+        QMap<QString, int> counts;
+        for (; !tables.eof(); tables.next()) {
+            db::Query q(c);
+            const QString name = tables.asString(QStringLiteral("name"));
+            q.open(QStringLiteral("select count(*) as n from \"") + name + QLatin1Char('"'));
+            counts.insert(name, q.asInt(QStringLiteral("n")));
+        }
+        return counts;
+    }
+    static QMap<QString, int> rowsOf(const QString& path)
+    {
+        db::Connection c;
+        c.open(path);
+        return rowsOf(c);
+    }
+    void expectQuestion(const QString& text, sys::PromptButton answer = sys::Ok) { prompts->expect(text, answer); }
+
+    std::shared_ptr<FailingFiles> files;
+    std::unique_ptr<TForm_Main> main;
+};
+
+TEST_F(Maintenance, ClearEmptiesTheBusinessTablesAndLogsOnce)
+{
+    expectQuestion(QStringLiteral("清空数据后将不能恢复，请谨慎操作，确定继续吗？"));
+    prompts->expect(QStringLiteral("清空数据成功！"));
+    ClearDatabaseCommand(*main);
+    EXPECT_EQ(countRows(QStringLiteral("aa_company")), 0);
+    EXPECT_EQ(countRows(QStringLiteral("aa_staff")), 1);
+    EXPECT_EQ(countRows(QStringLiteral("sm_sms")), 1);
+    db::Query q(ShareDM1->ShareConn);
+    q.open(QStringLiteral("select * from xt_log"));
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.asInt(QStringLiteral("logid")), 1);
+    EXPECT_EQ(q.asString(QStringLiteral("opcontent")), QStringLiteral("清空数据"));
+    EXPECT_EQ(q.asString(QStringLiteral("billcode")), QString());
+    EXPECT_EQ(q.asInt(QStringLiteral("billid")), -1);
+    EXPECT_EQ(q.asInt(QStringLiteral("logflag")), 0);
+    // The counters of the kept tables stay, so kept rows never see their keys again.
+    q.open(QStringLiteral("select tablename from xt_tablekey order by tablename"));
+    QStringList keys;
+    for (; !q.eof(); q.next())
+        keys << q.asString(QStringLiteral("tablename"));
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("aa_staff"), QStringLiteral("sm_sms"), QStringLiteral("xt_log")}));
+    q.open(QStringLiteral("select * from g_config where recid=2"));
+    EXPECT_EQ(q.asString(QStringLiteral("colcaption")), QStringLiteral("编号"));
+    EXPECT_EQ(q.asInt(QStringLiteral("colwidth")), 90);
+    EXPECT_EQ(q.asInt(QStringLiteral("colno")), 1);
+}
+
+TEST_F(Maintenance, CancelledOrRefusedCommandsChangeNothing)
+{
+    expectQuestion(QStringLiteral("清空数据后将不能恢复，请谨慎操作，确定继续吗？"), sys::Cancel);
+    ClearDatabaseCommand(*main);
+    EXPECT_EQ(countRows(QStringLiteral("aa_company")), 1);
+
+    loginAs(QStringLiteral("收款员"), QStringLiteral("收款人,会计"));
+    for (auto command : {&ClearDatabaseCommand, &BackupDatabaseCommand, &RestoreDatabaseCommand, &RepairDatabaseCommand}) {
+        prompts->expect(QStringLiteral("操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请在基础数据->员工目录->员工资料中增加管理员权限！"));
+        command(*main);
+    }
+    EXPECT_EQ(countRows(QStringLiteral("aa_company")), 1);
+    prompts->expect(QStringLiteral("压缩成功！"));
+    CompactDatabaseCommand(*main);
+}
+
+TEST_F(Maintenance, BackupIsASoundCopyOfTheLiveFile)
+{
+    const QString target = folder.file(QStringLiteral("2017-04-12_data.bak"));
+    prompts->expectSaveFile(target);
+    prompts->expect(QStringLiteral("备份成功！"));
+    BackupDatabaseCommand(*main);
+    EXPECT_EQ(DatabaseFileProblem(target), QString());
+    EXPECT_EQ(rowsOf(target), rowsOf(ShareDM1->ShareConn));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+    EXPECT_EQ(ProposedBackupName(QDate(2017, 4, 12)), QStringLiteral("2017-04-12_data.bak"));
+
+    // Cancelling the dialog does nothing.
+    prompts->expectSaveFile(QString());
+    BackupDatabaseCommand(*main);
+}
+
+TEST_F(Maintenance, AFailedBackupKeepsTheEarlierFileAndSaysSo)
+{
+    const QString target = folder.file(QStringLiteral("old.bak"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier backup");
+    }
+    files->failRename = true;
+    prompts->expectSaveFile(target);
+    prompts->expect(QStringLiteral("备份失败！"));
+    BackupDatabaseCommand(*main);
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("earlier backup"));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+    EXPECT_TRUE(ShareDM1->ShareConn.isOpen());
+}
+
+TEST_F(Maintenance, CompactionKeepsTheOldFileAsBakAndReconnects)
+{
+    const QMap<QString, int> before = rowsOf(ShareDM1->ShareConn);
+    prompts->expect(QStringLiteral("压缩成功！"));
+    CompactDatabaseCommand(*main);
+    EXPECT_TRUE(ShareDM1->ShareConn.isOpen());
+    EXPECT_EQ(rowsOf(ShareDM1->ShareConn), before);
+    EXPECT_EQ(rowsOf(folder.file(QStringLiteral("bak"))), before);
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("temp.mdb"))));
+
+    // A second run first removes what the first left, also a stale temp.mdb.
+    exec(QStringLiteral("insert into aa_unit(unitid,name) values(1,'个')"));
+    {
+        QFile stale(folder.file(QStringLiteral("temp.mdb")));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("stale");
+    }
+    prompts->expect(QStringLiteral("压缩成功！"));
+    CompactDatabaseCommand(*main);
+    EXPECT_EQ(rowsOf(folder.file(QStringLiteral("bak"))).value(QStringLiteral("aa_unit")), 1);
+    EXPECT_EQ(countRows(QStringLiteral("aa_unit")), 1);
+}
+
+TEST_F(Maintenance, AFailedCompactionLeavesTheLiveFileUntouched)
+{
+    const QMap<QString, int> before = rowsOf(ShareDM1->ShareConn);
+    for (bool copyFails : {true, false}) {
+        files->failCopy = copyFails;
+        files->failRename = !copyFails;
+        prompts->expect(QStringLiteral("压缩失败！"));
+        CompactDatabaseCommand(*main);
+        EXPECT_TRUE(ShareDM1->ShareConn.isOpen());
+        EXPECT_EQ(rowsOf(ShareDM1->ShareConn), before);
+        EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("temp.mdb"))));
+        exec(QStringLiteral("update aa_company set name='赵六'")); // still writable
+    }
+}
+
+TEST_F(Maintenance, RestoreReplacesTheFileAndEndsTheProgramWithoutTheExitQuestion)
+{
+    const QString backup = folder.file(QStringLiteral("b.bak"));
+    ASSERT_TRUE(BackupDatabase(ShareDM1->ShareConn, backup));
+    exec(QStringLiteral("delete from aa_company"));
+    expectQuestion(QStringLiteral("只能用于同一个版本的数据恢复，不同版本的数据不能恢复\n\n★★特别提醒：该功能不可用于数据升级★★\n\n"
+                                  "数据更新将会覆盖现有所有数据，确定继续吗？"));
+    prompts->expectOpenFile(backup);
+    prompts->expect(QStringLiteral("恢复成功！系统将退出，请重新打开系统！"));
+    RestoreDatabaseCommand(*main);
+    EXPECT_EQ(terminations, QList<int>{0});
+    EXPECT_EQ(countRows(QStringLiteral("aa_company")), 1);
+    EXPECT_FALSE(QFile::exists(db() + QStringLiteral(".restore")));
+}
+
+TEST_F(Maintenance, RestoreRefusesWhatItCannotUse)
+{
+    const QString question = QStringLiteral("只能用于同一个版本的数据恢复，不同版本的数据不能恢复\n\n★★特别提醒：该功能不可用于数据升级★★\n\n"
+                                            "数据更新将会覆盖现有所有数据，确定继续吗？");
+    // A name that does not exist: nothing happens.
+    expectQuestion(question);
+    prompts->expectOpenFile(folder.file(QStringLiteral("missing.bak")));
+    RestoreDatabaseCommand(*main);
+
+    // A file that is not a database, and a sound backup whose rename fails.
+    const QString junk = folder.file(QStringLiteral("junk.bak"));
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const QString backup = folder.file(QStringLiteral("b.bak"));
+    ASSERT_TRUE(BackupDatabase(ShareDM1->ShareConn, backup));
+    exec(QStringLiteral("insert into aa_unit(unitid,name) values(1,'个')"));
+    for (const QString& chosen : {junk, backup}) {
+        files->failRename = chosen == backup;
+        expectQuestion(question);
+        prompts->expectOpenFile(chosen);
+        prompts->expect(QStringLiteral("恢复过程中出现异常！请退出系统再试一次。"));
+        RestoreDatabaseCommand(*main);
+        EXPECT_TRUE(ShareDM1->ShareConn.isOpen());
+        EXPECT_EQ(countRows(QStringLiteral("aa_unit")), 1);
+    }
+    EXPECT_TRUE(terminations.isEmpty());
+}
+
+TEST_F(Maintenance, RepairCopiesEveryUserTableButThePasteErrors)
+{
+    exec(QStringLiteral("create table \"粘贴错误1\" (a integer)"));
+    exec(QStringLiteral("insert into \"粘贴错误1\" values(1)"));
+    // Touching this table would fail the repair.
+    exec(QStringLiteral("create trigger untouchable before delete on \"粘贴错误1\" begin select raise(abort,'touched'); end"));
+    const QMap<QString, int> before = rowsOf(ShareDM1->ShareConn);
+    expectQuestion(QStringLiteral("确定要修复数据库吗？"));
+    prompts->expect(QStringLiteral("修复成功！"));
+    RepairDatabaseCommand(*main);
+    EXPECT_EQ(rowsOf(ShareDM1->ShareConn), before);
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("bak"))));
+    EXPECT_EQ(IntegrityProblems(ShareDM1->ShareConn), QString());
+}
+
+TEST_F(Maintenance, AFailedRepairRollsBackAndWritesTheErrorLog)
+{
+    exec(QStringLiteral("insert into aa_unit(unitid,name) values(1,'个')"));
+    exec(QStringLiteral("create trigger stuck before delete on aa_unit begin select raise(abort,'表被锁定'); end"));
+    const QMap<QString, int> before = rowsOf(ShareDM1->ShareConn);
+    expectQuestion(QStringLiteral("确定要修复数据库吗？"));
+    prompts->expect(QStringLiteral("修复失败！"));
+    RepairDatabaseCommand(*main);
+    EXPECT_EQ(rowsOf(ShareDM1->ShareConn), before); // no tmp_ table left, every row back
+    EXPECT_FALSE(ShareDM1->ShareConn.inTransaction());
+    QFile log(folder.file(QStringLiteral("ErrorLog/2017-04-12.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray bytes = log.readAll().mid(2);
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[2017-04-12 09:00:00]\t错误代码：10001\t错误信息："))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("表被锁定")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+}
+
+} // namespace
