@@ -1,0 +1,157 @@
+#include "TForm_SM_Send2.h"
+
+#include "core/ShareDM.h"
+#include "platform/sys/Prompter.h"
+#include "sms/SmsBatch.h"
+#include "ui/InfoBox.h"
+#include "ui/TForm_Importprocess.h"
+
+#include <QHBoxLayout>
+#include <QTreeWidget>
+#include <QToolButton>
+#include <optional>
+
+namespace {
+
+const int LinkmanColumn = 4;
+const int MobileColumn = 5;
+const int ContentColumn = 6;
+
+QToolButton* barButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setAutoRaise(true);
+    b->setMinimumHeight(40);
+    return b;
+}
+
+ListWindow::Options send2Options()
+{
+    ListWindow::Options o;
+    o.caption = QStringLiteral("批量发送短信(严禁使用本软件发送非法短信)");
+    return o;
+}
+
+} // namespace
+
+TForm_SM_Send2::TForm_SM_Send2(QWidget* parent) : ListWindow(send2Options(), parent)
+{
+    setObjectName(QStringLiteral("TForm_SM_Send2"));
+    setColumns({{QStringLiteral("已发送次数"), 80, Qt::AlignRight},
+                {QStringLiteral("学员姓名"), 120},
+                {QStringLiteral("性别"), 100},
+                {QStringLiteral("学员班级"), 120},
+                {QStringLiteral("联系人"), 80},
+                {QStringLiteral("联系电话"), 100},
+                {QStringLiteral("短信内容"), 1500}});
+    ListView1->setToolTip(QStringLiteral("双击删除"));
+
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    SpeedButton3 = barButton(bar, "SpeedButton3", QStringLiteral("发送短信"));
+    SpeedButton2 = barButton(bar, "SpeedButton2", QStringLiteral("导出"));
+    SpBtClose = barButton(bar, "SpBtClose", QStringLiteral("退出"));
+    row->addWidget(SpeedButton3);
+    row->addStretch();
+    row->addWidget(SpeedButton2);
+    row->addWidget(SpBtClose);
+    setTopBar(bar);
+
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm_SM_Send2::SpeedButton3Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &ListWindow::ExportExcel);
+    connect(SpBtClose, &QToolButton::clicked, this, &QWidget::close);
+}
+
+int TForm_SM_Send2::SourceRowId(const QTreeWidget* list, const QTreeWidgetItem* item, int /*referBillType*/)
+{
+    if (!list || !item)
+        return 0;
+    // The key leads the hidden values of every list: the receipt query's and the fee list's.
+    const int index = 0;
+    const ListRow row = ListWindow::rowOf(item);
+    if (!row.hidden.isEmpty())
+        return row.hidden.value(index).toInt();
+    int firstHidden = list->columnCount();
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (list->isColumnHidden(c)) {
+            firstHidden = c;
+            break;
+        }
+    }
+    return item->text(firstHidden + index).toInt();
+}
+
+std::vector<ListRow> TForm_SM_Send2::loadRows()
+{
+    std::vector<ListRow> rows;
+    if (!SourceList)
+        return rows;
+    QList<QTreeWidgetItem*> taken;
+    if (CheckedCount > 0) {
+        for (int i = 0; i < SourceList->topLevelItemCount() && taken.size() < CheckedCount; ++i)
+            if (SourceList->topLevelItem(i)->checkState(0) == Qt::Checked)
+                taken << SourceList->topLevelItem(i);
+    } else {
+        const QList<QTreeWidgetItem*> selected = SourceList->selectedItems();
+        if (!selected.isEmpty())
+            taken << selected.first();
+        else if (SourceList->currentItem())
+            taken << SourceList->currentItem();
+    }
+    if (taken.isEmpty())
+        return rows;
+
+    ProgressRun progress(int(taken.size()));
+    const QString templateText = SmsBatchTemplate(ReferBillType);
+    for (QTreeWidgetItem* item : taken) {
+        const int id = SourceRowId(SourceList, item, ReferBillType);
+        if (const std::optional<SmsBatchRow> r = PrepareSmsBatchRow(ShareDM1->ShareConn, ReferBillType, id, templateText))
+            rows.push_back({{r->sentCount, r->name, r->sex, r->className, r->linkman, r->mobile, r->content},
+                            {r->code, QString::number(r->id)}});
+        progress.step();
+    }
+    return rows;
+}
+
+void TForm_SM_Send2::rowActivated(QTreeWidgetItem* item)
+{
+    if (!item || !sys::prompter().askYesNo(QStringLiteral("询问"), QStringLiteral("是否确定删除数据？")))
+        return;
+    removeRow(item);
+    if (QTreeWidgetItem* first = ListView1->topLevelItem(0))
+        selectRow(first);
+    refreshPanels();
+}
+
+void TForm_SM_Send2::SpeedButton3Click()
+{
+    const int count = ListView1->topLevelItemCount();
+    if (count == 0)
+        return;
+    if (!sys::prompter().askYesNo(QStringLiteral("询问"), QStringLiteral("是否确定全部加入短信发送队列？")))
+        return;
+    std::vector<SmsBatchRow> rows;
+    for (int i = 0; i < count; ++i) {
+        const QTreeWidgetItem* item = ListView1->topLevelItem(i);
+        SmsBatchRow r;
+        r.linkman = item->text(LinkmanColumn);
+        r.mobile = item->text(MobileColumn);
+        r.content = item->text(ContentColumn);
+        r.code = hiddenValue(item, 0);
+        r.id = hiddenValue(item, 1).toInt();
+        rows.push_back(r);
+    }
+    bool queued = false;
+    {
+        ProgressRun progress(count);
+        try {
+            QueueSmsBatch(ShareDM1->ShareConn, rows, ReferBillType, [&progress] { progress.step(); });
+            queued = true;
+        } catch (const std::exception&) {
+            // The transaction rolled back: nothing of this press is queued.
+        }
+    }
+    ShowInfoBox(queued ? QStringLiteral("加入发送队列成功！") : QStringLiteral("发送失败！"));
+}
