@@ -1,0 +1,11 @@
+#pragma once
+
+#include "LineListColumn.h"
+#include "TextRow.h"
+
+#include <vector>
+
+// The totals row that closes the line detail and summary lists: "-" under every column
+// but the summed ones, which hold the sum of the rows; its hidden value is empty.
+// No row for an empty list.
+std::vector<TextRow> WithTotalsRow(std::vector<TextRow> rows, const std::vector<LineListColumn>& columns);

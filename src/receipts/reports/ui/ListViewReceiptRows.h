@@ -1,0 +1,30 @@
+#pragma once
+
+#include "receipts/reports/PrintSale.h"
+
+#include <functional>
+
+class ListWindow;
+class QTreeWidgetItem;
+
+// The receipt query's list as PrintSaleList reads it: hidden values saleid, billcode.
+class ListViewReceiptRows : public ReceiptListRows
+{
+public:
+    ListViewReceiptRows(ListWindow& window, std::function<void(QTreeWidgetItem*)> markPrinted)
+        : m_window(window), m_mark(std::move(markPrinted))
+    {
+    }
+
+    int rowCount() const override;
+    bool isChecked(int row) const override;
+    int selectedRow() const override;
+    QString billCode(int row) const override;
+    int saleId(int row) const override;
+    void markPrinted(int row) override;
+
+private:
+    QTreeWidgetItem* item(int row) const;
+    ListWindow& m_window;
+    std::function<void(QTreeWidgetItem*)> m_mark;
+};
