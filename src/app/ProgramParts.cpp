@@ -1,11 +1,17 @@
 #include "ProgramParts.h"
 
+#include "core/ui/CoreSettingsWindows.h"
 #include "import/ui/ImportWindows.h"
+#include "masterdata/ui/MasterDataWindows.h"
 #include "receipts/entry/ReceiptReportFunctions.h"
 #include "receipts/entry/ui/ReceiptEntryWindows.h"
+#include "receipts/reports/ui/ReceiptReportWindows.h"
+#include "receipts/reports/ui/ReceiptSmsDialogs.h"
 #include "receipts/reports/ui/WindowPrintSaleHost.h"
 #include "sms/SmsQueue.h"
 #include "sms/ui/SmsMainWindowHook.h"
+#include "sms/ui/SmsWindows.h"
+#include "ui/InfoBox.h"
 #include "ui/TForm_XT_MyHint.h"
 
 #include <QLabel>
@@ -27,6 +33,9 @@ void installPrintSaleHost()
         hint->StaticText1->setText(TForm_XT_MyHint::DefaultText);
     };
     host.queueSms = [](int saleId, const QString& billCode) { QueueReceiptSms(saleId, billCode); };
+    host.openDesigner = [](report::ReportLayout&, const QString&) {
+        ShowInfoBox(QStringLiteral("本版本暂不能设计打印样式，请使用已有的打印样式！"));
+    };
     SetPrintSaleHost(&host);
 }
 
@@ -40,4 +49,14 @@ void InstallProgramParts()
     RegisterReceiptEntryWindows();
     SetReceiptEntryCreatedHook([](TForm_SS_Sale& sale) { ConnectReceiptImportButtons(sale); });
     RegisterImportWindows();
+    RegisterCoreSettingsWindows();
+    RegisterMasterDataWindows();
+    RegisterSmsWindows();
+    RegisterReceiptReportWindows();
+    SetReceiptSmsDialogs({[](QWidget* owner, int saleId, const QString& billCode) {
+                              OpenSingleSmsDialog(owner, saleId, billCode);
+                          },
+                          [](QWidget* owner, QTreeWidget* list, int checkedCount) {
+                              OpenBatchSmsDialog(owner, list, checkedCount, 4);
+                          }});
 }
