@@ -468,6 +468,9 @@ void TForm_Main::OpenChildWindow(const QString& caption, const std::function<QWi
 {
     if (ActivateChildWindow(caption))
         return;
+    // The area's size now: at the main window's resize its layout may not have settled yet.
+    State().ChildFormWidth = MdiArea->viewport()->width();
+    State().ChildFormHeight = MdiArea->viewport()->height();
     QWidget* child = create ? create() : nullptr;
     if (!child)
         return;
@@ -491,6 +494,12 @@ void TForm_Main::OpenChildWindow(const QString& caption, const std::function<QWi
         sub->setWindowFlags(Qt::FramelessWindowHint);
         fillArea(sub);
     } else {
+        // Children open at the size of the client area (ChildFormWidth x ChildFormHeight).
+        const ProgramState& s = State();
+        if (s.ChildFormWidth > 0 && s.ChildFormHeight > 0)
+            sub->resize(std::max(sub->minimumSizeHint().width(), s.ChildFormWidth),
+                        std::max(sub->minimumSizeHint().height(), s.ChildFormHeight));
+        sub->move(0, 0);
         sub->show();
     }
     MdiArea->setActiveSubWindow(sub);
