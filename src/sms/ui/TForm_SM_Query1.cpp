@@ -5,6 +5,7 @@
 #include "platform/sys/Prompter.h"
 #include "ui/TForm_AA_ShowBillInfo.h"
 #include "ui/TForm_Importprocess.h"
+#include "ui/BarButton.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -23,16 +24,6 @@ namespace {
 const int SmsIdHidden = 0;
 const int BillCodeHidden = 1;
 const int ContentHidden = 2;
-
-QToolButton* barButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setAutoRaise(true);
-    b->setMinimumHeight(40);
-    return b;
-}
 
 ListWindow::Options query1Options()
 {
@@ -65,9 +56,9 @@ TForm_SM_Query1::TForm_SM_Query1(QWidget* parent) : ListWindow(query1Options(), 
     Edit1 = new QLineEdit(bar);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(200);
-    SpeedButton3 = barButton(bar, "SpeedButton3", QStringLiteral("查询"));
-    SpBtDelete = barButton(bar, "SpBtDelete", QStringLiteral("删除"));
-    SpBtClose = barButton(bar, "SpBtClose", QStringLiteral("退出"));
+    SpeedButton3 = MakeBarButton(bar, "SpeedButton3", QStringLiteral("查询"));
+    SpBtDelete = MakeBarButton(bar, "SpBtDelete", QStringLiteral("删除"));
+    SpBtClose = MakeBarButton(bar, "SpBtClose", QStringLiteral("退出"));
     row->addWidget(new QLabel(QStringLiteral("查询范围："), bar));
     row->addWidget(ComboBox2);
     row->addWidget(new QLabel(QStringLiteral("关键词："), bar));

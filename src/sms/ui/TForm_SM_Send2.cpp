@@ -5,6 +5,7 @@
 #include "sms/SmsBatch.h"
 #include "ui/InfoBox.h"
 #include "ui/TForm_Importprocess.h"
+#include "ui/BarButton.h"
 
 #include <QHBoxLayout>
 #include <QTreeWidget>
@@ -16,16 +17,6 @@ namespace {
 const int LinkmanColumn = 4;
 const int MobileColumn = 5;
 const int ContentColumn = 6;
-
-QToolButton* barButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setAutoRaise(true);
-    b->setMinimumHeight(40);
-    return b;
-}
 
 ListWindow::Options send2Options()
 {
@@ -50,9 +41,9 @@ TForm_SM_Send2::TForm_SM_Send2(QWidget* parent) : ListWindow(send2Options(), par
 
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
-    SpeedButton3 = barButton(bar, "SpeedButton3", QStringLiteral("发送短信"));
-    SpeedButton2 = barButton(bar, "SpeedButton2", QStringLiteral("导出"));
-    SpBtClose = barButton(bar, "SpBtClose", QStringLiteral("退出"));
+    SpeedButton3 = MakeBarButton(bar, "SpeedButton3", QStringLiteral("发送短信"));
+    SpeedButton2 = MakeBarButton(bar, "SpeedButton2", QStringLiteral("导出"));
+    SpBtClose = MakeBarButton(bar, "SpBtClose", QStringLiteral("退出"));
     row->addWidget(SpeedButton3);
     row->addStretch();
     row->addWidget(SpeedButton2);

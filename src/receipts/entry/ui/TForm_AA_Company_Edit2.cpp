@@ -8,6 +8,7 @@
 #include "ui/InfoBox.h"
 #include "ui/ListViewExport.h"
 #include "ui/TForm_XT_MyHint.h"
+#include "ui/BarButton.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -51,16 +52,6 @@ public:
     }
 };
 
-QToolButton* flatButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setAutoRaise(true);
-    b->setMinimumHeight(40);
-    return b;
-}
-
 } // namespace
 
 void TForm_AA_Company_Edit2::setTransferHandler(std::function<void()> handler)
@@ -86,9 +77,9 @@ TForm_AA_Company_Edit2::TForm_AA_Company_Edit2(QWidget* parent) : QWidget(parent
     auto* top = new QWidget(this);
     top->setFixedHeight(50);
     auto* bar = new QHBoxLayout(top);
-    SpeedButton3 = flatButton(top, "SpeedButton3", QStringLiteral("转入开单"));
-    SpeedButton1 = flatButton(top, "SpeedButton1", QStringLiteral("交费提醒短信"));
-    SpBtClose = flatButton(top, "SpBtClose", QStringLiteral("退出"));
+    SpeedButton3 = MakeBarButton(top, "SpeedButton3", QStringLiteral("转入开单"));
+    SpeedButton1 = MakeBarButton(top, "SpeedButton1", QStringLiteral("交费提醒短信"));
+    SpBtClose = MakeBarButton(top, "SpBtClose", QStringLiteral("退出"));
     bar->addWidget(SpeedButton3);
     bar->addWidget(SpeedButton1);
     bar->addStretch();
