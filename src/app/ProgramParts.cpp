@@ -3,17 +3,19 @@
 #include "core/ui/CoreSettingsWindows.h"
 #include "import/ui/ImportWindows.h"
 #include "masterdata/ui/MasterDataWindows.h"
+#include "platform/report/ui/TForm_ReportDesigner.h"
 #include "receipts/entry/ReceiptReportFunctions.h"
 #include "receipts/entry/ui/ReceiptEntryWindows.h"
+#include "receipts/reports/PrintSale.h"
 #include "receipts/reports/ui/ReceiptReportWindows.h"
 #include "receipts/reports/ui/ReceiptSmsDialogs.h"
 #include "receipts/reports/ui/WindowPrintSaleHost.h"
 #include "sms/SmsQueue.h"
 #include "sms/ui/SmsMainWindowHook.h"
 #include "sms/ui/SmsWindows.h"
-#include "ui/InfoBox.h"
 #include "ui/TForm_XT_MyHint.h"
 
+#include <QApplication>
 #include <QLabel>
 
 namespace {
@@ -33,8 +35,8 @@ void installPrintSaleHost()
         hint->StaticText1->setText(TForm_XT_MyHint::DefaultText);
     };
     host.queueSms = [](int saleId, const QString& billCode) { QueueReceiptSms(saleId, billCode); };
-    host.openDesigner = [](report::ReportLayout&, const QString&) {
-        ShowInfoBox(QStringLiteral("本版本暂不能设计打印样式，请使用已有的打印样式！"));
+    host.openDesigner = [](report::ReportLayout& layout, const QString& fileName) {
+        report::OpenReportDesigner(QApplication::activeWindow(), layout, fileName, frxReport1().datasets());
     };
     SetPrintSaleHost(&host);
 }

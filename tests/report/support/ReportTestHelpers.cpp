@@ -54,12 +54,31 @@ int pdfPageCount(const QString& pdf)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// The names a select list gives its columns ("x as 名称"); commas inside brackets
+// (substr(billdate,1,4)) do not end an item.
+static QStringList columnNames(const QString& selectList)
+{
+    QStringList names;
+    int depth = 0;
+    QString item;
+    for (QChar c : selectList + QLatin1Char(',')) {
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        if (c == QLatin1Char(',') && depth == 0) {
+            names << item.section(QStringLiteral(" as "), -1).trimmed();
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    return names;
+}
+
 QList<report::ReportDataset> receiptDatasets(const QString& billCode, double total, const QStringList& lineNames)
 {
-    const QStringList headerFields = ReceiptHeaderFieldList().split(QLatin1Char(','));
-    QStringList names;
-    for (const QString& f : headerFields)
-        names << f.section(QStringLiteral(" as "), -1);
+    const QStringList names = columnNames(ReceiptHeaderFieldList());
     report::ReportDataset header(QStringLiteral("frxDBDataset1"), names);
     QVariantList row;
     for (const QString& n : names) {
@@ -72,9 +91,7 @@ QList<report::ReportDataset> receiptDatasets(const QString& billCode, double tot
         else row << QVariant();
     }
     header.addRow(row);
-    QStringList lineFieldNames;
-    for (const QString& f : ReceiptLineFieldList().split(QLatin1Char(',')))
-        lineFieldNames << f.section(QStringLiteral(" as "), -1);
+    const QStringList lineFieldNames = columnNames(ReceiptLineFieldList());
     report::ReportDataset lines(QStringLiteral("frxDBDataset2"), lineFieldNames);
     for (const QString& name : lineNames) {
         QVariantList line;
