@@ -3,6 +3,7 @@
 #include "core/ui/CoreSettingsWindows.h"
 #include "import/ui/ImportWindows.h"
 #include "masterdata/ui/MasterDataWindows.h"
+#include "masterdata/ui/TForm_AA_Company_Select1.h"
 #include "platform/report/ui/TForm_ReportDesigner.h"
 #include "receipts/entry/ReceiptReportFunctions.h"
 #include "receipts/entry/ui/ReceiptEntryWindows.h"
@@ -13,6 +14,7 @@
 #include "sms/SmsQueue.h"
 #include "sms/ui/SmsMainWindowHook.h"
 #include "sms/ui/SmsWindows.h"
+#include "sms/ui/TForm_SM_Send1.h"
 #include "ui/TForm_XT_MyHint.h"
 
 #include <QApplication>
@@ -54,6 +56,7 @@ void InstallProgramParts()
     RegisterCoreSettingsWindows();
     RegisterMasterDataWindows();
     RegisterSmsWindows();
+    TForm_SM_Send1::setStudentPicker(&PickStudentsForSms);
     RegisterReceiptReportWindows();
     SetReceiptSmsDialogs({[](QWidget* owner, int saleId, const QString& billCode) {
                               OpenSingleSmsDialog(owner, saleId, billCode);

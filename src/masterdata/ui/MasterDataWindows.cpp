@@ -3,7 +3,9 @@
 #include "CodeListWindow.h"
 #include "DialogRunner.h"
 #include "TForm_AA_Company.h"
+#include "TForm_AA_Goods.h"
 #include "TForm_AA_Staff.h"
+#include "TForm_AA_Tree.h"
 #include "core/ui/MainCommands.h"
 #include "core/ui/TForm_Main.h"
 
@@ -16,6 +18,17 @@ void RegisterMasterDataWindows()
     });
     MainCommands::registerHandler(QStringLiteral("员工目录"), [](TForm_Main& main) {
         main.OpenChildWindow(QStringLiteral("员工目录"), [] { return new TForm_AA_Staff; });
+    });
+    MainCommands::registerHandler(QStringLiteral("项目目录"), [](TForm_Main& main) {
+        main.OpenChildWindow(QStringLiteral("项目目录"), [] { return new TForm_AA_Goods; });
+    });
+    MainCommands::registerHandler(QStringLiteral("项目分类"), [](TForm_Main& main) {
+        TForm_AA_Tree tree(&main);
+        tree.PickMode = 0;
+        tree.KeyField = QStringLiteral("goodstypeid");
+        tree.TableName = QStringLiteral("aa_goodstype");
+        tree.setWindowTitle(QStringLiteral("项目分类"));
+        runDialog(tree);
     });
     const std::pair<const char*, CodeListKind> codeLists[] = {
         {"收款方式", CodeListKind::PaymentMethods},

@@ -1,0 +1,270 @@
+#include "TForm_AA_Goods.h"
+
+#include "BarButtons.h"
+#include "CategoryTreeView.h"
+#include "DialogRunner.h"
+#include "FailureList.h"
+#include "GoodsRows.h"
+#include "TForm_AA_Goods_Edit1.h"
+#include "TForm_AA_Tree.h"
+#include "platform/sys/Prompter.h"
+#include "ui/InfoBox.h"
+#include "ui/TForm_Importprocess.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+using namespace masterdata;
+
+namespace {
+
+ListWindow::Options goodsOptions()
+{
+    ListWindow::Options o;
+    o.caption = QStringLiteral("项目目录");
+    o.checkBoxes = true;
+    o.flagHidden = GoodsHiddenFixed;
+    o.waitWindow = true;
+    return o;
+}
+
+} // namespace
+
+TForm_AA_Goods::TForm_AA_Goods(QWidget* parent) : ListWindow(goodsOptions(), parent)
+{
+    setObjectName(QStringLiteral("TForm_AA_Goods"));
+    setColumns(goodsColumns());
+    QHBoxLayout* row = nullptr;
+    QWidget* bar = makeTopBar(this, &row);
+    row->addWidget(new QLabel(QStringLiteral("字段名："), bar));
+    ComboBox1 = new QComboBox(bar);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({QStringLiteral("按编号查询"), QStringLiteral("按名称查询"), QStringLiteral("按规格查询"),
+                         QStringLiteral("按单位查询"), QStringLiteral("按条码查询"), QStringLiteral("模糊查询"),
+                         QStringLiteral("显示全部")});
+    ComboBox1->setMaxVisibleItems(ComboBox1->count());
+    row->addWidget(ComboBox1);
+    row->addWidget(new QLabel(QStringLiteral("条件："), bar));
+    Edit1 = new QLineEdit(bar);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    row->addWidget(Edit1);
+    SpeedButton3 = addBarButton(bar, row, QStringLiteral("查询"), "SpeedButton3");
+    row->addStretch(1);
+    SpBtAdd = addBarButton(bar, row, QStringLiteral("新增"), "SpBtAdd");
+    SpBtEdit = addBarButton(bar, row, QStringLiteral("修改"), "SpBtEdit");
+    SpBtDelete = addBarButton(bar, row, QStringLiteral("删除"), "SpBtDelete");
+    SpBtClose = addBarButton(bar, row, QStringLiteral("退出"), "SpBtClose");
+    setTopBar(bar);
+
+    auto* pages = new QTabWidget(this);
+    pages->setFixedWidth(160);
+    TreeView1 = new QTreeWidget(pages);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setToolTip(QStringLiteral("单击右键刷新类别"));
+    TreeView1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* refreshTypes = new QAction(QStringLiteral("刷新类别"), TreeView1);
+    refreshTypes->setObjectName(QStringLiteral("MenuItem4"));
+    TreeView1->addAction(refreshTypes);
+    pages->addTab(TreeView1, QStringLiteral("类别"));
+    setSidePanel(pages);
+    FillCategoryTree(true, TreeView1);
+
+    N5 = addCommand(QStringLiteral("复制项目"), [this] { N5Click(); });
+    N6 = addCommand(QStringLiteral("更新项目类别"), [this] { N6Click(); });
+    N7 = addCommand(QStringLiteral("设置固定项目"), [this] { N7Click(); });
+    N8 = addCommand(QStringLiteral("取消固定项目"), [this] { N8Click(); });
+    N5->setObjectName(QStringLiteral("N5"));
+    N6->setObjectName(QStringLiteral("N6"));
+    N7->setObjectName(QStringLiteral("N7"));
+    N8->setObjectName(QStringLiteral("N8"));
+
+    connect(refreshTypes, &QAction::triggered, this, &TForm_AA_Goods::MenuItem4Click);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, &TForm_AA_Goods::TreeView1Click);
+    connect(ComboBox1, &QComboBox::activated, this, &TForm_AA_Goods::ComboBox1Change);
+    connect(Edit1, &QLineEdit::returnPressed, this, &TForm_AA_Goods::SpeedButton3Click);
+    connect(SpeedButton3, &QPushButton::clicked, this, &TForm_AA_Goods::SpeedButton3Click);
+    connect(SpBtAdd, &QPushButton::clicked, this, &TForm_AA_Goods::SpBtAddClick);
+    connect(SpBtEdit, &QPushButton::clicked, this, &TForm_AA_Goods::SpBtEditClick);
+    connect(SpBtDelete, &QPushButton::clicked, this, &TForm_AA_Goods::SpBtDeleteClick);
+    connect(SpBtClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TForm_AA_Goods::showEvent(QShowEvent* event)
+{
+    ListWindow::showEvent(event);
+    Edit1->setFocus();
+}
+
+std::vector<ListRow> TForm_AA_Goods::loadRows()
+{
+    std::vector<ListRow> rows;
+    for (const GoodsRecord& r : loadGoods(FilterText))
+        rows.push_back(goodsRow(r));
+    return rows;
+}
+
+QString TForm_AA_Goods::selectedLevelcode() const
+{
+    QTreeWidgetItem* node = selectedNode(TreeView1);
+    if (!node)
+        return QString();
+    const NODEDATA n = nodeData(node);
+    return n.id == -1 ? QString() : n.levelcode;
+}
+
+void TForm_AA_Goods::SpeedButton3Click()
+{
+    const auto item = GoodsSearch(std::max(0, ComboBox1->currentIndex()));
+    const auto condition = goodsSearchCondition(item, Edit1->text(), selectedLevelcode());
+    if (!condition)
+        return;
+    FilterText = *condition;
+    LoadItems();
+    Edit1->setFocus();
+    Edit1->end(false);
+}
+
+void TForm_AA_Goods::TreeView1Click()
+{
+    if (!selectedNode(TreeView1))
+        return;
+    FilterText = goodsCategoryCondition(selectedLevelcode());
+    LoadItems();
+}
+
+void TForm_AA_Goods::ComboBox1Change()
+{
+    if (ComboBox1->currentText() == QLatin1String("显示全部")) {
+        const QString levelcode = selectedLevelcode();
+        FilterText = levelcode.isEmpty() ? SqlCondition{QStringLiteral("1=1"), {}} : goodsCategoryCondition(levelcode);
+        LoadItems();
+    }
+    Edit1->setFocus();
+}
+
+void TForm_AA_Goods::MenuItem4Click()
+{
+    FillCategoryTree(true, TreeView1);
+}
+
+void TForm_AA_Goods::openEditor(int mode)
+{
+    if (mode == 1 && !currentItem())
+        return;
+    TForm_AA_Goods_Edit1 dialog(this);
+    dialog.EditMode = mode;
+    dialog.OwnerList = this;
+    if (mode == 1) {
+        dialog.CurrentItem = currentItem();
+    } else if (QTreeWidgetItem* node = selectedNode(TreeView1); node && nodeData(node).id > 0) {
+        dialog.DefaultTypeId = nodeData(node).id;
+        dialog.DefaultTypeName = nodeData(node).name;
+    }
+    runDialog(dialog);
+}
+
+void TForm_AA_Goods::SpBtAddClick() { openEditor(0); }
+void TForm_AA_Goods::SpBtEditClick() { openEditor(1); }
+void TForm_AA_Goods::N5Click() { openEditor(1); }
+
+void TForm_AA_Goods::SpBtDeleteClick()
+{
+    const QList<QTreeWidgetItem*> rows = checkedOrSelectedRows();
+    if (rows.isEmpty())
+        return;
+    sys::MessagePrompt ask;
+    ask.icon = sys::PromptIcon::Question;
+    ask.caption = QStringLiteral("询问");
+    ask.text = QStringLiteral("是否确定删除？");
+    ask.buttons = sys::Yes | sys::No;
+    ask.defaultButton = sys::Yes;
+    if (sys::prompter().message(ask) != sys::Yes)
+        return;
+    QString failures;
+    {
+        ProgressRun progress(int(rows.size()));
+        for (int i = int(rows.size()) - 1; i >= 0; --i) {
+            QTreeWidgetItem* item = rows.at(i);
+            if (deleteGoods(hiddenValue(item, GoodsHiddenId).toInt()))
+                removeRow(item);
+            else
+                failures += hiddenValue(item, GoodsHiddenCode) + QStringLiteral("：删除失败！\r\n");
+            progress.step();
+        }
+    }
+    if (ListView1->topLevelItemCount() > 0)
+        selectRow(ListView1->topLevelItem(0));
+    else
+        CheckedCount = 0;
+    refreshPanels();
+    showFailureLines(this, failures);
+}
+
+bool TForm_AA_Goods::batchAllowed() const
+{
+    return ListView1->topLevelItemCount() > 0 && (CheckedCount > 0 || currentItem());
+}
+
+void TForm_AA_Goods::N6Click()
+{
+    if (!batchAllowed())
+        return;
+    TForm_AA_Tree picker(this);
+    picker.PickMode = 1;
+    picker.KeyField = QStringLiteral("goodstypeid");
+    picker.TableName = QStringLiteral("aa_goodstype");
+    picker.setWindowTitle(QStringLiteral("商品分类"));
+    picker.setPickerLayout();
+    runDialog(picker);
+    if (!picker.Picked)
+        return;
+    const int id = nodeData(picker.selectedNode()).id;
+    const int typeId = id < 1 ? 0 : id;
+    UpdateItems([typeId](int goodsId) { return updateGoodsCategory(goodsId, typeId); });
+}
+
+void TForm_AA_Goods::N7Click()
+{
+    if (batchAllowed())
+        UpdateItems([](int id) { return updateGoodsFixed(id, true); });
+}
+
+void TForm_AA_Goods::N8Click()
+{
+    // Clears the flag that 设置固定项目 sets.
+    if (batchAllowed())
+        UpdateItems([](int id) { return updateGoodsFixed(id, false); });
+}
+
+void TForm_AA_Goods::UpdateItems(const std::function<bool(int id)>& change)
+{
+    const QList<QTreeWidgetItem*> rows = checkedOrSelectedRows();
+    if (rows.isEmpty())
+        return;
+    QString failures;
+    {
+        ProgressRun progress(int(rows.size()));
+        for (QTreeWidgetItem* item : rows) {
+            const int id = hiddenValue(item, GoodsHiddenId).toInt();
+            if (change(id)) {
+                if (const auto fresh = loadGoodsItem(id))
+                    writeRow(item, goodsRow(*fresh));
+            } else {
+                failures += hiddenValue(item, GoodsHiddenCode) + QStringLiteral("：修改失败！\r\n");
+            }
+            progress.step();
+        }
+    }
+    if (failures.isEmpty())
+        ShowInfoBox(QStringLiteral("修改成功！"));
+    else
+        showFailureLines(this, failures);
+}
