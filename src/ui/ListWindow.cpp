@@ -1,6 +1,7 @@
 #include "ListWindow.h"
 
 #include "ListViewExport.h"
+#include "TForm_Importprocess.h"
 #include "TForm_XT_MyHint.h"
 #include "platform/text/NumberText.h"
 
@@ -444,4 +445,27 @@ void ListWindow::updatePanels(bool total)
     m_current->setText(QStringLiteral("当前行：%1").arg(CurrentRow));
     if (m_checked)
         m_checked->setText(QStringLiteral("已勾选：%1").arg(CheckedCount));
+}
+
+QString ListWindow::removeCheckedRows(const std::function<bool(QTreeWidgetItem*)>& remove, int codeHidden)
+{
+    const QList<QTreeWidgetItem*> rows = checkedOrSelectedRows();
+    QString failures;
+    {
+        ProgressRun progress(int(rows.size()));
+        for (int i = int(rows.size()) - 1; i >= 0; --i) {
+            QTreeWidgetItem* item = rows.at(i);
+            if (remove(item))
+                removeRow(item);
+            else
+                failures += hiddenValue(item, codeHidden) + QStringLiteral("：删除失败！\r\n");
+            progress.step();
+        }
+    }
+    if (ListView1->topLevelItemCount() > 0)
+        selectRow(ListView1->topLevelItem(0));
+    else
+        CheckedCount = 0;
+    refreshPanels();
+    return failures;
 }

@@ -97,6 +97,10 @@ public:
     void selectRow(QTreeWidgetItem* item);
     // Rewrites 当前行 and 已勾选 (总记录 stays until the next load).
     void refreshPanels();
+    // Removes the checked rows (or the selected one), last first, each through `remove`, with
+    // the progress window; a row that `remove` refuses stays and adds "<code>：删除失败！" to
+    // the returned failure lines (code = its hidden value at codeHidden).
+    QString removeCheckedRows(const std::function<bool(QTreeWidgetItem*)>& remove, int codeHidden);
     // A bar above the list and a panel at its left (trees of classes and categories).
     void setTopBar(QWidget* bar);
     void setSidePanel(QWidget* panel);

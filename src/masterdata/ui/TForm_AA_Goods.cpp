@@ -177,34 +177,12 @@ void TForm_AA_Goods::N5Click() { openEditor(1); }
 
 void TForm_AA_Goods::SpBtDeleteClick()
 {
-    const QList<QTreeWidgetItem*> rows = checkedOrSelectedRows();
-    if (rows.isEmpty())
+    if (checkedOrSelectedRows().isEmpty())
         return;
-    sys::MessagePrompt ask;
-    ask.icon = sys::PromptIcon::Question;
-    ask.caption = QStringLiteral("询问");
-    ask.text = QStringLiteral("是否确定删除？");
-    ask.buttons = sys::Yes | sys::No;
-    ask.defaultButton = sys::Yes;
-    if (sys::prompter().message(ask) != sys::Yes)
+    if (!sys::prompter().askYesNo(QStringLiteral("询问"), QStringLiteral("是否确定删除？")))
         return;
-    QString failures;
-    {
-        ProgressRun progress(int(rows.size()));
-        for (int i = int(rows.size()) - 1; i >= 0; --i) {
-            QTreeWidgetItem* item = rows.at(i);
-            if (deleteGoods(hiddenValue(item, GoodsHiddenId).toInt()))
-                removeRow(item);
-            else
-                failures += hiddenValue(item, GoodsHiddenCode) + QStringLiteral("：删除失败！\r\n");
-            progress.step();
-        }
-    }
-    if (ListView1->topLevelItemCount() > 0)
-        selectRow(ListView1->topLevelItem(0));
-    else
-        CheckedCount = 0;
-    refreshPanels();
+    const QString failures = removeCheckedRows(
+        [](QTreeWidgetItem* item) { return deleteGoods(hiddenValue(item, GoodsHiddenId).toInt()); }, GoodsHiddenCode);
     showFailureLines(this, failures);
 }
 
