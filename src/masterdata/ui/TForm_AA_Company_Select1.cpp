@@ -1,5 +1,6 @@
 #include "TForm_AA_Company_Select1.h"
 
+#include "BarButtons.h"
 #include "ClassTree.h"
 #include "DialogRunner.h"
 #include "StudentRows.h"
@@ -26,15 +27,11 @@ ListWindow::Options pickerOptions()
     return o;
 }
 
+// The picker's buttons are the bar buttons at a fixed size.
 QPushButton* toolButton(QWidget* bar, QHBoxLayout* row, const QString& text, const char* name)
 {
-    auto* b = new QPushButton(text, bar);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = addBarButton(bar, row, text, name);
     b->setFixedSize(63, 37);
-    b->setFlat(true);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    row->addWidget(b);
     return b;
 }
 
