@@ -3,6 +3,7 @@
 #include "core/ReportFunctions.h"
 #include "core/SchemaUpgrade.h"
 #include "core/ShareDM.h"
+#include "platform/report/DesignerCatalog.h"
 #include "receipts/entry/ReceiptReportFunctions.h"
 #include "receipts/entry/ReceiptWriter.h"
 #include "receipts/reports/PrintSale.h"
@@ -211,6 +212,12 @@ TEST(FormatPrice, StoredDecimalsAndAtLeastTwo)
     RegisterCoreReportFunctions();
     EXPECT_EQ(CallReportFunction(QStringLiteral("formatprice"), {12.345}).toString(), QStringLiteral("12.345"));
     EXPECT_EQ(CallReportFunction(QStringLiteral("FORMATMONEY"), {12.345}).toString(), QStringLiteral("12.35"));
+    // The designer offers it beside FormatMoney.
+    QStringList offered;
+    for (const auto& f : report::DesignerCatalog::functions())
+        offered << f.name;
+    EXPECT_TRUE(offered.contains(QStringLiteral("FormatPrice")) && offered.contains(QStringLiteral("FormatMoney")))
+        << offered.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(FormatMoney, TwoDecimalsForLayouts)
