@@ -93,19 +93,36 @@ QString NumToCN(const QString& text)
     return QString();
 }
 
-QString FormatMoney(const QVariant& value)
+namespace {
+
+// A number argument of a layout function, written by `format`: a number given as text is read
+// first; NULL or an empty text gives "", text that is no number comes back unchanged.
+template <typename Format>
+QString formattedNumber(const QVariant& value, Format format)
 {
     if (!value.isValid() || value.isNull())
         return QString();
-    std::optional<double> amount;
+    std::optional<double> number;
     if (value.typeId() == QMetaType::QString) {
         if (value.toString().isEmpty())
             return QString();
-        amount = text::parseNumber(value.toString());
+        number = text::parseNumber(value.toString());
     } else if (value.canConvert<double>()) {
-        amount = value.toDouble();
+        number = value.toDouble();
     }
-    return amount ? text::fixedNumber(*amount, 2) : value.toString();
+    return number ? format(*number) : value.toString();
+}
+
+} // namespace
+
+QString FormatMoney(const QVariant& value)
+{
+    return formattedNumber(value, [](double amount) { return text::fixedNumber(amount, 2); });
+}
+
+QString FormatPrice(const QVariant& value)
+{
+    return formattedNumber(value, [](double price) { return text::numberWithAtLeastDecimals(price, 2); });
 }
 
 void RegisterCoreReportFunctions()
@@ -114,6 +131,10 @@ void RegisterCoreReportFunctions()
                            {QStringLiteral("function FormatMoney(dAmt: Double): String;"),
                             QStringLiteral("金额格式"), QStringLiteral("金额保留两位小数的函数（如1096.00）"),
                             [](const QVariantList& p) { return QVariant(FormatMoney(p.value(0))); }});
+    RegisterReportFunction(QStringLiteral("FormatPrice"),
+                           {QStringLiteral("function FormatPrice(dPrice: Double): String;"),
+                            QStringLiteral("单价格式"), QStringLiteral("单价按存储的小数位显示、至少两位小数的函数（如12.345、12.50）"),
+                            [](const QVariantList& p) { return QVariant(FormatPrice(p.value(0))); }});
     RegisterReportFunction(QStringLiteral("NumToCN"),
                            {QStringLiteral("function NumToCN(sTmp: String): String;"),
                             QStringLiteral("数字转大写"), QStringLiteral("数字转大写的函数"),

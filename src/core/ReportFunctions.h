@@ -23,7 +23,7 @@ bool HasReportFunction(const QString& name);
 QStringList ReportFunctionNames();
 std::optional<ReportFunction> FindReportFunction(const QString& name);
 
-// Registers NumToCN and FormatMoney (and whatever else the core owns); called by the data
+// Registers NumToCN, FormatMoney and FormatPrice (and whatever else the core owns); called by the data
 // module.
 void RegisterCoreReportFunctions();
 
@@ -35,3 +35,8 @@ QString NumToCN(const QString& text);
 // "2.68"), for layouts; a number given as text is read first. NULL or an empty text gives
 // "" (空金额 of a zero total stays empty); text that is no number comes back unchanged.
 QString FormatMoney(const QVariant& value);
+
+// A unit price as stored, with at least two decimals and no floating-point noise (12.345 →
+// "12.345", 12.5 → "12.50", 100 → "100.00", 0.1+0.2 → "0.30"), for layouts; read like
+// FormatMoney: NULL or an empty text gives "", text that is no number comes back unchanged.
+QString FormatPrice(const QVariant& value);

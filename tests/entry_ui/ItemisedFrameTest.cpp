@@ -122,7 +122,7 @@ TEST_F(ItemisedFrameTest, AnAmountAsEnteredIsShownSavedAndPrintedToTheFen)
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_TRUE(text.contains(QStringLiteral("￥12.35"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("大写人民币：壹拾贰元叁角伍分小写金额：12.35"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("12.345")));
+    EXPECT_EQ(text.count(QStringLiteral("12.345")), 1) << text.toStdString(); // the unit price, as stored
 }
 
 TEST_F(ItemisedFrameTest, LineItemListClosesOnEscAndPicksTheClickedRow)

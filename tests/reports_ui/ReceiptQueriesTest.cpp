@@ -5,6 +5,8 @@
 #include "receipts/reports/ReceiptQueries.h"
 #include "receipts/reports/ReceiptSummaries.h"
 
+#include <algorithm>
+
 namespace {
 
 QStringList codes(const text::TextTable& rows)
@@ -130,6 +132,54 @@ TEST_F(ReportsUiTest, MoneySumsAreShownToTheFen)
         EXPECT_EQ(rows.front().cells.value(c.amountColumn), QStringLiteral("7")) << c.kind; // the group
         EXPECT_EQ(rows.back().cells.value(c.amountColumn), QStringLiteral("7")) << c.kind;  // the totals row
     }
+}
+
+// Thirty lines of 0.1 and a hundred of 0.07 add up to 3.0000000000000013 and 7.000000000000009
+// in floating point: every summary kind, its totals row and the line list show the quantities
+// and the money the lines hold.
+TEST_F(ReportsUiTest, QuantitySumsAreExactInEveryList)
+{
+    struct Group { QString student; QString code; int lines; const char* value; QString sum; };
+    const Group groups[] = {{QStringLiteral("甲"), QStringLiteral("A1"), 30, "0.1", QStringLiteral("3")},
+                            {QStringLiteral("乙"), QStringLiteral("B2"), 100, "0.07", QStringLiteral("7")}};
+    const QStringList suffixes = {{}, {}, QStringLiteral("班"), QStringLiteral("主管"), QStringLiteral("会计"),
+                                  QStringLiteral("收款人")};
+    for (const Group& g : groups) {
+        const QString value = QString::fromLatin1(g.value);
+        const int id = saveReceipt(g.student, today(), {line(g.code, QStringLiteral("学费"), value, value)});
+        exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<%1) "
+                            "insert into ss_saledetail(saleid,tablecode,name,qty,amt) select %2,'%3','学费',%4,%4 from n")
+                 .arg(g.lines - 1)
+                 .arg(id)
+                 .arg(g.code, value));
+        exec(QStringLiteral("update ss_sale set stuclassname=?,zgname=?,kjname=?,skrname=? where saleid=?"),
+             {g.student + suffixes[2], g.student + suffixes[3], g.student + suffixes[4], g.student + suffixes[5], id});
+    }
+    const BoundCondition month = LineListCondition(MonthToDateCriteria(today()));
+
+    for (int kind = 0; kind <= 5; ++kind) {
+        const auto rows = LoadSummaryRows(kind, month);
+        ASSERT_EQ(rows.size(), 3u) << kind;
+        const int qty = int(SummaryColumns(kind).size()) - 2;
+        for (const Group& g : groups) {
+            const QString key = kind == 0 ? g.code : g.student + suffixes[kind];
+            const auto row = std::find_if(rows.begin(), rows.end(), [&](const TextRow& r) { return r.cells.value(0) == key; });
+            ASSERT_NE(row, rows.end()) << kind << " " << key.toStdString();
+            EXPECT_EQ(row->cells.mid(qty), (QStringList{g.sum, g.sum})) << kind << " " << key.toStdString();
+        }
+        EXPECT_EQ(rows.back().cells.mid(qty), (QStringList{QStringLiteral("10"), QStringLiteral("10")})) << kind;
+    }
+
+    const auto details = LoadLineDetailRows(month);
+    ASSERT_EQ(details.rowCount(), 131);
+    EXPECT_EQ(details.fields(130).value(18), QStringLiteral("10"));
+    EXPECT_EQ(details.fields(130).value(20), QStringLiteral("10"));
+    ReceiptCriteria sevens = MonthToDateCriteria(today());
+    sevens.itemCode = QStringLiteral("B2");
+    const auto sevenRows = LoadLineDetailRows(LineListCondition(sevens));
+    ASSERT_EQ(sevenRows.rowCount(), 101);
+    EXPECT_EQ(sevenRows.fields(100).value(18), QStringLiteral("7"));
+    EXPECT_EQ(sevenRows.fields(100).value(20), QStringLiteral("7"));
 }
 
 TEST_F(ReportsUiTest, DeleteRemovesReceiptAndLinesAndLogsIt)

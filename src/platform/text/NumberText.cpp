@@ -1,6 +1,7 @@
 #include "NumberText.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <charconv>
 #include <cstdio>
@@ -96,6 +97,17 @@ double roundedNumber(double value, int decimals)
     if (!std::isfinite(value))
         return value;
     return parseNumber(fixedNumber(value, decimals)).value_or(value);
+}
+
+QString numberWithAtLeastDecimals(double value, int decimals)
+{
+    // The decimals the general form shows, counted through its exponent (1.25E-5 has 7).
+    const QString general = generalNumber(value);
+    const qsizetype e = general.indexOf(QLatin1Char('E'));
+    const QString mantissa = e < 0 ? general : general.left(e);
+    const qsizetype dot = mantissa.indexOf(QLatin1Char('.'));
+    const int shown = int(dot < 0 ? 0 : mantissa.size() - dot - 1) - (e < 0 ? 0 : general.mid(e + 1).toInt());
+    return fixedNumber(value, std::max(decimals, shown));
 }
 
 std::optional<double> parseNumber(const QString& text)

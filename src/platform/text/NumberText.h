@@ -17,6 +17,10 @@ QString fixedNumber(double value, int decimals);
 // The value of that text (1.005 to 2 decimals → 1.01); a value that is not finite as it is.
 double roundedNumber(double value, int decimals);
 
+// The general number form padded with zeros to at least that many decimals, never rounded
+// (12.345 → "12.345", 12.5 → "12.50", 1E-5 → "0.00001"). Empty for a value that is not finite.
+QString numberWithAtLeastDecimals(double value, int decimals);
+
 // Parses a number typed by a user: optional sign, digits with at most one decimal point,
 // optional exponent; surrounding blanks are ignored. No "inf", "nan", hex or thousands
 // separators. Returns nothing for anything else or for a result that is not finite.

@@ -21,7 +21,7 @@ text::TextTable LoadLineDetailRows(const BoundCondition& condition)
 {
     const std::vector<LineListColumn> columns = LineDetailColumns();
     const int shown = int(columns.size());
-    std::vector<double> sums(columns.size(), 0);
+    std::vector<ColumnSum> sums(columns.size());
     text::TextTable rows;
     QString scratch;
     // The two tables share column names: every field is named with its table.
@@ -37,7 +37,7 @@ text::TextTable LoadLineDetailRows(const BoundCondition& condition)
                    else
                        rows.addField(r.textView(f, scratch));
                    if (columns[size_t(f)].summed)
-                       sums[size_t(f)] += r.number(f);
+                       sums[size_t(f)].add(r.number(f));
                }
                // The owner id, never empty, so a line of a vanished receipt is not taken for the totals row.
                rows.addField(r.toInt64(shown));

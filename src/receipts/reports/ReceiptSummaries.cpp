@@ -44,13 +44,13 @@ std::vector<TextRow> LoadSummaryRows(int kind, const BoundCondition& condition)
     q.close();
     const QString lines = QStringLiteral(" from ss_saledetail a left join ss_sale b on a.saleid=b.saleid where 1=1 ")
         + condition.sql;
+    const QString quantitySum = QuantitySumSql(QStringLiteral("qty")) + QStringLiteral(" as qty");
     QStringList fields;
     if (kind == 0) {
         // One catalogue entry per code, so a code listed twice in aa_goods cannot count its lines twice.
         q.open(QStringLiteral("select iif(a.qty is null,0,a.qty) as by_qty,iif(a.amt is null,0,a.amt) as by_amt,"
-                              "a.tablecode,b.name,b.goodsmodal,b.unit_name from (select a.tablecode,sum(qty) as qty,"
-                              "sum(amt) as amt")
-                   + lines
+                              "a.tablecode,b.name,b.goodsmodal,b.unit_name from (select a.tablecode,")
+                   + quantitySum + QStringLiteral(",sum(amt) as amt") + lines
                    + QStringLiteral(" group by a.tablecode) a left join aa_goods b on b.goodsid=(select min(g.goodsid) "
                                     "from aa_goods g where g.tablecode=a.tablecode) order by b.tablecode"),
                condition.params);
@@ -59,9 +59,9 @@ std::vector<TextRow> LoadSummaryRows(int kind, const BoundCondition& condition)
     } else {
         const QString column = QString::fromLatin1(HeaderKinds[kind - 1].column);
         q.open(QStringLiteral("select iif(a.qty is null,0,a.qty) as by_qty,iif(a.amt is null,0,a.amt) as by_amt,a.%1 "
-                              "from (select b.%1,sum(qty) as qty,sum(amt) as amt")
+                              "from (select b.%1,")
                        .arg(column)
-                   + lines + QStringLiteral(" group by b.%1) a").arg(column),
+                   + quantitySum + QStringLiteral(",sum(amt) as amt") + lines + QStringLiteral(" group by b.%1) a").arg(column),
                condition.params);
         fields = {column, QStringLiteral("by_qty"), QStringLiteral("by_amt")};
     }
@@ -70,6 +70,7 @@ std::vector<TextRow> LoadSummaryRows(int kind, const BoundCondition& condition)
         TextRow row;
         for (const QString& f : fields)
             row.cells << q.asString(f);
+        row.cells[row.cells.size() - 2] = QuantitySumText(q.asDouble(QStringLiteral("by_qty")));
         row.cells.last() = MoneySumText(q.asDouble(QStringLiteral("by_amt")));
         // A marker before the group key: a group with an empty key is still a group, not the totals row.
         row.hidden << QStringLiteral("g") << row.cells.first();
