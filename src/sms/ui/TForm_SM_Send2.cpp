@@ -51,7 +51,7 @@ TForm_SM_Send2::TForm_SM_Send2(QWidget* parent) : ListWindow(send2Options(), par
 
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm_SM_Send2::SpeedButton3Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &ListWindow::ExportExcel);
-    connect(SpBtClose, &QToolButton::clicked, this, &QWidget::close);
+    connect(SpBtClose, &QToolButton::clicked, this, &ListWindow::closeWindow);
 }
 
 int TForm_SM_Send2::SourceRowId(const ListItem& item, int /*referBillType*/)
