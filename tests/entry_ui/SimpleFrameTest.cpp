@@ -259,6 +259,40 @@ TEST_F(SimpleFrameTest, ModificationDialogLoadsSavesAndReportsSaved)
     EXPECT_EQ(count(QStringLiteral("xt_log"), QStringLiteral("opcontent='【修改】单据'")), 1);
 }
 
+TEST_F(SimpleFrameTest, ModificationDialogOpensMaximisedWithItsButtonsInFullView)
+{
+    TForm_SS_Sale window;
+    const int simpleId = saveExample(open(window));
+    ASSERT_GT(simpleId, 0);
+    for (const bool simple : {true, false}) {
+        SCOPED_TRACE(simple ? "simple" : "itemised");
+        exec(QStringLiteral("update ss_sale set billtype=? where saleid=?"), {simple ? 1 : 0, simpleId});
+        TForm_SS_Edit1 dialog;
+        dialog.SaleId = simpleId;
+        dialog.IsSimpleMode = simple;
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog.isMaximized());
+        // The test screen is smaller than a cashier's: give the dialog the room that
+        // maximised has on 1366 x 768 below a title bar.
+        if (dialog.width() < 1366) {
+            dialog.showNormal();
+            dialog.resize(1366, 700);
+            QApplication::processEvents();
+        }
+        ReceiptFrameBase* frame = dialog.frame();
+        ASSERT_TRUE(frame);
+        for (QPushButton* button : {frame->BitBtn1, frame->BitBtn3}) {
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_TRUE(button->isVisible());
+            const QRect shown(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(dialog.rect().contains(shown)) << "button at " << shown.x() << "," << shown.y() << " "
+                                                       << shown.width() << "x" << shown.height() << " in "
+                                                       << dialog.width() << "x" << dialog.height();
+        }
+    }
+}
+
 TEST_F(SimpleFrameTest, CopyOfASimpleReceiptSwitchesFramesAndStoresTheOption)
 {
     State().SimpleReceiptMode = false;
