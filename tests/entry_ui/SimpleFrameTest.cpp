@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -291,6 +293,31 @@ TEST_F(SimpleFrameTest, ModificationDialogOpensMaximisedWithItsButtonsInFullView
                                                        << dialog.width() << "x" << dialog.height();
         }
     }
+}
+
+TEST_F(SimpleFrameTest, AReceiptDeletedMeanwhileIsNeitherPreviewedNorPrinted)
+{
+    const QString sink = m_folder.file(QStringLiteral("sink"));
+    QDir().mkpath(sink);
+    qputenv("SCHOOLRECEIPT_PRINT_SINK", sink.toUtf8());
+    QDir().mkpath(m_folder.file(QStringLiteral("Print")));
+    QFile::copy(QStringLiteral(SR_SOURCE_DIR "/resources/Print/ss_sale1.fr3"), m_folder.file(QStringLiteral("Print/ss_sale1.fr3")));
+    State().SmsSendType = 2;
+    TForm_SS_Sale window;
+    TFrame_SS_Sale_HideDetail1* f = open(window);
+    f->CheckBox1->setChecked(false);
+    const int saleId = saveExample(f);
+    ASSERT_GT(saleId, 0);
+    // 单据查询 deletes it while this tab still shows it.
+    exec(QStringLiteral("delete from ss_sale where saleid=?"), {saleId});
+    exec(QStringLiteral("delete from ss_saledetail where saleid=?"), {saleId});
+
+    m_prompter->expect(QStringLiteral("单据【%1】已不存在（可能已被删除），无法打印！").arg(f->BillCode));
+    f->BitBtn2->click();
+    EXPECT_TRUE(QDir(sink).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("xt_log"), QStringLiteral("opcontent like '【打印】%'")), 0);
+    EXPECT_EQ(count(QStringLiteral("sm_sms")), 0);
+    qunsetenv("SCHOOLRECEIPT_PRINT_SINK");
 }
 
 TEST_F(SimpleFrameTest, CopyOfASimpleReceiptSwitchesFramesAndStoresTheOption)
