@@ -2,11 +2,19 @@
 // README. Run under Xvfb so the windows are drawn as on a desktop:
 //   xvfb-run -a -s "-screen 0 1366x768x24" window_screenshot --window advanced-query --out FILE.png
 //   xvfb-run -a -s "-screen 0 1600x900x24" window_screenshot --window designer --layout FILE.fr3 --out FILE.png
+//   xvfb-run -a -s "-screen 0 1366x768x24" sh -c 'openbox & sleep 1; window_screenshot --window edit-simple --out FILE.png'
 // The designer opens on a copy of the layout at 200 %, with three signature fields lined up.
+// edit-simple and edit-itemised show 单据修改 on a receipt of that kind saved into a copy of the
+// shipped database beside the tool; the dialog opens maximised, which needs a window manager.
+#include "core/ProgramState.h"
+#include "core/SchemaUpgrade.h"
+#include "core/ShareDM.h"
 #include "platform/report/DesignerDocument.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ui/DesignerScene.h"
 #include "platform/report/ui/TForm_ReportDesigner.h"
+#include "receipts/entry/ReceiptWriter.h"
+#include "receipts/entry/ui/TForm_SS_Edit1.h"
 #include "receipts/reports/ReceiptDatasets.h"
 #include "receipts/reports/ui/ReceiptCriteriaPanel.h"
 #include "receipts/reports/ui/TForm_SS_GroupCondition.h"
@@ -123,6 +131,59 @@ int designer(QApplication& app, const QString& layoutFile, const QString& out)
     return written ? 0 : fail(QStringLiteral("cannot write %1").arg(out));
 }
 
+// 单据修改 on a saved receipt, simple (one item and its total) or itemised (three lines).
+int editDialog(QApplication& app, bool simple, const QString& out)
+{
+    QTemporaryDir folder;
+    const QString shipped = QCoreApplication::applicationDirPath() + QLatin1Char('/') + DatabaseFileName;
+    if (!QFile::copy(shipped, folder.filePath(DatabaseFileName)))
+        return fail(QStringLiteral("cannot copy %1").arg(shipped));
+    ProgramState& s = State();
+    s.AppDir = folder.path();
+    ConnectDatabase();
+    RunSchemaUpgrade();
+    s.GridRowCount = 8;
+    s.AmountDecimals = 2;
+    s.AmountFormula = QStringLiteral("数量*单价");
+    s.CurOperatorName = QStringLiteral("系统管理员");
+    s.CurOperatorType = QStringLiteral("管理员");
+
+    receipts::ReceiptDraft draft;
+    draft.kind = simple ? receipts::ReceiptDraft::Kind::Simple : receipts::ReceiptDraft::Kind::Itemised;
+    draft.header.billDate = QDate(2026, 12, 12);
+    draft.header.companyName = QStringLiteral("欧阳小明");
+    draft.header.sex = QStringLiteral("男");
+    draft.header.className = QStringLiteral("三年级二班");
+    draft.header.linkman = QStringLiteral("欧阳大海");
+    draft.header.phone = QStringLiteral("13800138000");
+    draft.header.address = QStringLiteral("长街1号");
+    draft.header.paymentMethod = QStringLiteral("现金");
+    if (simple) {
+        draft.simpleItemName = QStringLiteral("学费");
+        draft.header.total = QStringLiteral("1200");
+    } else {
+        draft.lines = {{QStringLiteral("XM0001"), QStringLiteral("学费"), {}, QStringLiteral("学期"), QStringLiteral("1"),
+                        QStringLiteral("1200"), QStringLiteral("1200"), {}},
+                       {QStringLiteral("XM0002"), QStringLiteral("书本费"), {}, QStringLiteral("套"), QStringLiteral("2"),
+                        QStringLiteral("40"), QStringLiteral("80"), {}},
+                       {QStringLiteral("XM0003"), QStringLiteral("校服费"), QStringLiteral("夏季"), QStringLiteral("件"),
+                        QStringLiteral("2"), QStringLiteral("60"), QStringLiteral("120"), {}}};
+        draft.header.total = QStringLiteral("1400");
+    }
+    const receipts::SaveOutcome saved = receipts::SaveReceipt(draft);
+    if (!saved.ok)
+        return fail(saved.message);
+    int result = 0;
+    {
+        TForm_SS_Edit1 dialog;
+        dialog.SaleId = saved.saleId;
+        dialog.IsSimpleMode = simple;
+        result = save(app, dialog, out) ? 0 : fail(QStringLiteral("cannot write %1").arg(out));
+    }
+    DisconnectDatabase();
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -132,14 +193,15 @@ int main(int argc, char** argv)
     InstallChineseFonts();
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOptions({{"window", "advanced-query or designer.", "name"},
+    parser.addOptions({{"window", "advanced-query, designer, edit-simple or edit-itemised.", "name"},
                        {"layout", "Layout file the designer opens (a copy of it).", "file"},
                        {"out", "PNG file.", "file"}});
     parser.process(app);
     const QString window = parser.value("window");
     const QString out = parser.value("out");
     if (out.isEmpty())
-        return fail(QStringLiteral("usage: window_screenshot --window advanced-query|designer [--layout FILE] --out FILE.png"));
+        return fail(QStringLiteral("usage: window_screenshot --window advanced-query|designer|edit-simple|edit-itemised "
+                                   "[--layout FILE] --out FILE.png"));
     if (window == QLatin1String("advanced-query"))
         return advancedQuery(app, out);
     if (window == QLatin1String("designer")) {
@@ -147,5 +209,7 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("--window designer needs --layout FILE"));
         return designer(app, parser.value("layout"), out);
     }
+    if (window == QLatin1String("edit-simple") || window == QLatin1String("edit-itemised"))
+        return editDialog(app, window == QLatin1String("edit-simple"), out);
     return fail(QStringLiteral("unknown window: %1").arg(window));
 }

@@ -42,7 +42,7 @@ QString PrepareDataFolder(const QString& dataDir, const QString& shippedDir)
             return QStringLiteral("无法复制数据库文件：%1").arg(shipped);
         QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    for (const char* folder : {"Print", "Print_bak"}) {
+    for (const char* folder : {"Print", "Print_bak", "Template"}) {
         const QString name = QString::fromLatin1(folder);
         if (!copyTree(shippedDir + QLatin1Char('/') + name, dataDir + QLatin1Char('/') + name))
             return QStringLiteral("无法准备目录：%1").arg(name);

@@ -3,6 +3,7 @@
 #include <QString>
 
 // Makes a data folder ready for the program: the shipped database (copied only when the
-// folder has none, never over a school's data), Print, Print_bak and config.ini.
+// folder has none, never over a school's data), Print, Print_bak, Template (the import
+// templates) and config.ini.
 // Returns an error text, empty on success.
 QString PrepareDataFolder(const QString& dataDir, const QString& shippedDir);

@@ -19,7 +19,7 @@ QString SmsBatchTemplate(int referBillType)
 }
 
 std::optional<SmsBatchRow> PrepareSmsBatchRow(db::Connection& connection, int referBillType, int id,
-                                              const QString& templateText)
+                                              const QString& templateText, QString* noMobile)
 {
     const bool receipt = referBillType == ReceiptBatch;
     db::Query q(connection);
@@ -35,8 +35,12 @@ std::optional<SmsBatchRow> PrepareSmsBatchRow(db::Connection& connection, int re
         return std::nullopt;
     SmsBatchRow row;
     row.mobile = NormalizeMobile(q.asString(QStringLiteral("phone")));
-    if (row.mobile.isEmpty())
+    if (row.mobile.isEmpty()) {
+        if (noMobile)
+            *noMobile = q.asString(receipt ? QStringLiteral("billcode") : QStringLiteral("tablecode")) + QLatin1Char(' ')
+                        + q.asString(receipt ? QStringLiteral("companyname") : QStringLiteral("name"));
         return std::nullopt;
+    }
     row.sentCount = q.asString(receipt ? QStringLiteral("smsqty") : QStringLiteral("jf_smsqty"));
     row.name = q.asString(receipt ? QStringLiteral("companyname") : QStringLiteral("name"));
     row.sex = q.asString(QStringLiteral("sex"));

@@ -27,9 +27,10 @@ struct SmsBatchRow
 QString SmsBatchTemplate(int referBillType);
 
 // The message about receipt or student id; nothing when the row is missing, its phone is
-// not a valid mobile number or the filled content is empty. Errors rise.
+// not a valid mobile number (then `noMobile` receives its number and name) or the filled
+// content is empty. Errors rise.
 std::optional<SmsBatchRow> PrepareSmsBatchRow(db::Connection& connection, int referBillType, int id,
-                                              const QString& templateText);
+                                              const QString& templateText, QString* noMobile = nullptr);
 
 // Queues every row in one transaction with the same operator and queue time; database
 // errors rise with nothing queued. step runs after each row.

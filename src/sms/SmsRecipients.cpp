@@ -10,7 +10,7 @@
 
 #include <QRegularExpression>
 
-std::vector<SmsRecipient> ParseSmsRecipients(const QString& lines)
+std::vector<SmsRecipient> ParseSmsRecipients(const QString& lines, QStringList* skipped)
 {
     std::vector<SmsRecipient> recipients;
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
@@ -27,8 +27,19 @@ std::vector<SmsRecipient> ParseSmsRecipients(const QString& lines)
         }
         if (!r.mobile.isEmpty())
             recipients.push_back(r);
+        else if (skipped && !line.trimmed().isEmpty())
+            *skipped << line;
     }
     return recipients;
+}
+
+QString SmsQueuedMessage(int queued, const QStringList& withoutMobile)
+{
+    QString text = QStringLiteral("加入发送队列成功！共 %1 条短信。").arg(queued);
+    if (!withoutMobile.isEmpty())
+        text += QStringLiteral("\r\n以下 %1 个接收人没有有效的手机号码，未加入发送队列：\r\n").arg(withoutMobile.size())
+                + withoutMobile.join(QStringLiteral("\r\n"));
+    return text;
 }
 
 QString SmsRecipientLine(const QString& phone, const QString& linkman)

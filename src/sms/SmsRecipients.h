@@ -14,8 +14,13 @@ struct SmsRecipient
 };
 
 // The valid recipients of the lines, in order. A line is split at its first comma only, so
-// the contact keeps further commas; lines without a valid mobile number are left out.
-std::vector<SmsRecipient> ParseSmsRecipients(const QString& lines);
+// the contact keeps further commas; lines without a valid mobile number are left out (and
+// listed in `skipped`, blank lines aside).
+std::vector<SmsRecipient> ParseSmsRecipients(const QString& lines, QStringList* skipped = nullptr);
+
+// What the SMS dialogs say once messages are queued: how many, and the recipients left out
+// for want of a valid mobile number, one per line.
+QString SmsQueuedMessage(int queued, const QStringList& withoutMobile);
 
 // The recipient line of a number and a contact ("mobile" or "mobile,contact"); empty when
 // the number is not a valid mobile number.

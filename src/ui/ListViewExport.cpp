@@ -81,6 +81,19 @@ ShownList shownList(const ListView* list)
     return shown;
 }
 
+// The caption of the window that shows the list: inside the main window the MDI child's, not
+// the main window's.
+QString listCaption(const ListView* list)
+{
+    for (const QWidget* w = list->parentWidget(); w; w = w->parentWidget()) {
+        if (!w->windowTitle().isEmpty())
+            return w->windowTitle();
+        if (w->isWindow())
+            break;
+    }
+    return QString();
+}
+
 } // namespace
 
 ListViewTable ReadListView(const ListView* list)
@@ -100,7 +113,7 @@ void ExportListView(const ListView* list)
 {
     if (!list)
         return;
-    QString title = list->window() ? list->window()->windowTitle() : QString();
+    QString title = listCaption(list);
     if (title.isEmpty())
         title = QStringLiteral("导出");
     QString path = sys::prompter().saveFileName(QStringLiteral("导出Excel"), QDir::home().filePath(title + QStringLiteral(".xlsx")),

@@ -1,6 +1,7 @@
 #include "ListWindow.h"
 
 #include "ListViewExport.h"
+#include "SharedWindowRoutines.h"
 #include "TForm_Importprocess.h"
 #include "TForm_XT_MyHint.h"
 #include "platform/text/NumberText.h"
@@ -52,12 +53,11 @@ ListWindow::ListWindow(const Options& options, QWidget* parent) : QWidget(parent
     m_firstFixedAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(m_firstFixedAction);
     if (options.checkBoxes) {
-        PopupMenu1->addSeparator();
         fixed(QStringLiteral("全选"), "ActionCheckAll", [this] { CheckAll(); });
         fixed(QStringLiteral("全清"), "ActionClearAll", [this] { ClearAll(); });
         fixed(QStringLiteral("反选"), "ActionInvertAll", [this] { InvertAll(); });
     }
-    PopupMenu1->addSeparator();
+    m_exportSeparator = PopupMenu1->addSeparator();
     fixed(QStringLiteral("导出Excel"), "ActionExport", [this] { ExportExcel(); });
 
     auto* layout = new QVBoxLayout(this);
@@ -177,15 +177,25 @@ ListItem ListWindow::currentItem() const
 
 QAction* ListWindow::addCommand(const QString& text, const std::function<void()>& run)
 {
+    if (!m_hasCommands && m_options.checkBoxes)
+        PopupMenu1->insertSeparator(m_exportSeparator); // the check commands stand apart
+    m_hasCommands = true;
     auto* action = new QAction(text, PopupMenu1);
     connect(action, &QAction::triggered, this, run);
-    PopupMenu1->insertAction(m_firstFixedAction, action);
+    PopupMenu1->insertAction(m_exportSeparator, action);
     return action;
 }
 
 ListItem ListWindow::appendRow(const ListRow& row)
 {
-    return ListView1->appendRow(row);
+    const ListItem item = ListView1->appendRow(row);
+    updatePanels(true);
+    return item;
+}
+
+void ListWindow::closeWindow()
+{
+    CloseOwnWindow(this);
 }
 
 void ListWindow::writeRow(const ListItem& item, const ListRow& row)
@@ -267,10 +277,11 @@ void ListWindow::setSidePanel(QWidget* panel)
 void ListWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        close();
+        closeWindow();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+    // Enter elsewhere (a search box) has done its own work and reaches here unhandled.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem() && ListView1->hasFocus()) {
         rowActivated(currentItem());
         return;
     }

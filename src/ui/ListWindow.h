@@ -68,11 +68,15 @@ public:
     QList<ListItem> checkedOrSelectedRows() const;
     ListItem currentItem() const;
 
-    // Adds a command to the context menu before 刷新; returns the action.
+    // Closes the window (退出, Esc) the one way every window inside the main window closes.
+    void closeWindow();
+
+    // Adds a command to the context menu: after 刷新 and the check commands, before 导出Excel
+    // (the commands of a window form one group there); returns the action.
     QAction* addCommand(const QString& text, const std::function<void()>& run);
 
     // Row edits by the edit dialogs and batch commands, without a reload.
-    // Appends a row at the end (unchecked where the list has check boxes).
+    // Appends a row at the end (unchecked where the list has check boxes); 总记录 counts it.
     ListItem appendRow(const ListRow& row);
     // Rewrites a row's cells and hidden values; the check mark stays.
     void writeRow(const ListItem& item, const ListRow& row);
@@ -98,7 +102,7 @@ protected:
     virtual std::vector<ListRow> loadRows() { return {}; }
     // The rows of a load, written into `rows`; by default those of loadRows().
     virtual void fillRows(ListRows& rows);
-    // Double click and Enter on a row.
+    // Double click, and Enter while the list has the focus.
     virtual void rowActivated(const ListItem&) {}
     virtual void rowSelected(const ListItem&) {}
 
@@ -112,6 +116,8 @@ private:
 
     Options m_options;
     QAction* m_firstFixedAction = nullptr;
+    QAction* m_exportSeparator = nullptr;
+    bool m_hasCommands = false;
     QLabel* m_total = nullptr;
     QLabel* m_current = nullptr;
     QLabel* m_checked = nullptr;

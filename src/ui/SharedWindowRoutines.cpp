@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabBar>
 
@@ -33,6 +34,16 @@ void SyncMainTab(bool activate, const QString& caption)
             }
         }
     }
+}
+
+void CloseOwnWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        frame->close();
+    else
+        window->close();
 }
 
 void PopupMenuBelow(QWidget* control, QMenu* menu)

@@ -11,6 +11,11 @@ class QWidget;
 // An unknown caption does nothing.
 void SyncMainTab(bool activate, const QString& caption);
 
+// Closes a window, whatever asks (Esc, 退出): inside the main window its MDI frame, which
+// removes the tab and frees the window (closing only the window inside would leave an empty
+// frame); elsewhere the window itself.
+void CloseOwnWindow(QWidget* window);
+
 // Opens the popup menu with its top-left corner at the control's bottom-left corner.
 void PopupMenuBelow(QWidget* control, QMenu* menu);
 

@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -257,6 +259,65 @@ TEST_F(SimpleFrameTest, ModificationDialogLoadsSavesAndReportsSaved)
     }
     EXPECT_EQ(scalar(QStringLiteral("select totalamt from ss_sale where saleid=?"), {saleId}).toDouble(), 150);
     EXPECT_EQ(count(QStringLiteral("xt_log"), QStringLiteral("opcontent='【修改】单据'")), 1);
+}
+
+TEST_F(SimpleFrameTest, ModificationDialogOpensMaximisedWithItsButtonsInFullView)
+{
+    TForm_SS_Sale window;
+    const int simpleId = saveExample(open(window));
+    ASSERT_GT(simpleId, 0);
+    for (const bool simple : {true, false}) {
+        SCOPED_TRACE(simple ? "simple" : "itemised");
+        exec(QStringLiteral("update ss_sale set billtype=? where saleid=?"), {simple ? 1 : 0, simpleId});
+        TForm_SS_Edit1 dialog;
+        dialog.SaleId = simpleId;
+        dialog.IsSimpleMode = simple;
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog.isMaximized());
+        // The test screen is smaller than a cashier's: give the dialog the room that
+        // maximised has on 1366 x 768 below a title bar.
+        if (dialog.width() < 1366) {
+            dialog.showNormal();
+            dialog.resize(1366, 700);
+            QApplication::processEvents();
+        }
+        ReceiptFrameBase* frame = dialog.frame();
+        ASSERT_TRUE(frame);
+        for (QPushButton* button : {frame->BitBtn1, frame->BitBtn3}) {
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_TRUE(button->isVisible());
+            const QRect shown(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(dialog.rect().contains(shown)) << "button at " << shown.x() << "," << shown.y() << " "
+                                                       << shown.width() << "x" << shown.height() << " in "
+                                                       << dialog.width() << "x" << dialog.height();
+        }
+    }
+}
+
+TEST_F(SimpleFrameTest, AReceiptDeletedMeanwhileIsNeitherPreviewedNorPrinted)
+{
+    const QString sink = m_folder.file(QStringLiteral("sink"));
+    QDir().mkpath(sink);
+    qputenv("SCHOOLRECEIPT_PRINT_SINK", sink.toUtf8());
+    QDir().mkpath(m_folder.file(QStringLiteral("Print")));
+    QFile::copy(QStringLiteral(SR_SOURCE_DIR "/resources/Print/ss_sale1.fr3"), m_folder.file(QStringLiteral("Print/ss_sale1.fr3")));
+    State().SmsSendType = 2;
+    TForm_SS_Sale window;
+    TFrame_SS_Sale_HideDetail1* f = open(window);
+    f->CheckBox1->setChecked(false);
+    const int saleId = saveExample(f);
+    ASSERT_GT(saleId, 0);
+    // 单据查询 deletes it while this tab still shows it.
+    exec(QStringLiteral("delete from ss_sale where saleid=?"), {saleId});
+    exec(QStringLiteral("delete from ss_saledetail where saleid=?"), {saleId});
+
+    m_prompter->expect(QStringLiteral("单据【%1】已不存在（可能已被删除），无法打印！").arg(f->BillCode));
+    f->BitBtn2->click();
+    EXPECT_TRUE(QDir(sink).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("xt_log"), QStringLiteral("opcontent like '【打印】%'")), 0);
+    EXPECT_EQ(count(QStringLiteral("sm_sms")), 0);
+    qunsetenv("SCHOOLRECEIPT_PRINT_SINK");
 }
 
 TEST_F(SimpleFrameTest, CopyOfASimpleReceiptSwitchesFramesAndStoresTheOption)

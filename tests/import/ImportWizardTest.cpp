@@ -1,5 +1,6 @@
 #include "ImportTestFixture.h"
 #include "ZipFixture.h"
+#include "core/DataFolder.h"
 #include "import/ui/ClickLabel.h"
 #include "import/ui/TForm_AA_InToData_Excel1.h"
 #include "import/ui/TForm_AA_InToData_Excel3.h"
@@ -247,4 +248,47 @@ TEST_F(ImportWizardTest, OpeningAndReadingASheetShowTheWaitWindow)
     EXPECT_GT(seen, seenWhileOpening);
     EXPECT_FALSE(hint->isVisible());
     EXPECT_EQ(w.mapping()[5].column, QStringLiteral("学员姓名"));
+}
+
+TEST_F(ImportWizardTest, TemplateLinksOpenTheShippedWorkbooksWhoseHeadingsMapEveryField)
+{
+    const QString data = m_folder.file(QStringLiteral("prepared"));
+    ASSERT_EQ(PrepareDataFolder(data, QFileInfo(testing_support::shippedDatabasePath()).absolutePath()), QString());
+    State().AppDir = data;
+
+    struct Link
+    {
+        bool receipts;
+        int mode;
+        const char* label;
+        const char* file;
+    };
+    for (const Link& link : {Link{true, 0, "Label5", "收款收据资料导入模板1.xls"},
+                             Link{true, 0, "Label7", "收款收据资料导入模板2.xls"},
+                             Link{true, 1, "Label5", "收款收据资料导入模板3.xls"},
+                             Link{false, 0, "Label5", "项目资料导入模板.xls"},
+                             Link{false, 1, "Label5", "学员资料导入模板.xls"}}) {
+        const QString file = QString::fromUtf8(link.file);
+        SCOPED_TRACE(file.toStdString());
+        std::unique_ptr<ImportWizard> w;
+        if (link.receipts)
+            w = std::make_unique<TForm_AA_InToData_Excel1>();
+        else
+            w = std::make_unique<TForm_AA_InToData_Excel3>();
+        w->ImportMode = link.mode;
+        w->show();
+        m_shell->requests.clear();
+        QTest::mouseClick(w->findChild<ClickLabel*>(QString::fromLatin1(link.label)), Qt::LeftButton);
+        const QString path = data + QStringLiteral("/Template/") + file;
+        EXPECT_EQ(m_shell->requests, QStringList{QStringLiteral("path:") + path});
+        ASSERT_TRUE(QFileInfo::exists(path));
+
+        w->openSpreadsheet(path);
+        EXPECT_EQ(w->ComboBox1->currentText(), QStringLiteral("Sheet1"));
+        w->BitBtn2->click();
+        const dataimport::ImportMapping mapping = w->mapping();
+        ASSERT_FALSE(mapping.empty());
+        for (const dataimport::MappedField& field : mapping)
+            EXPECT_EQ(field.column, field.key) << "the heading of " << field.key.toStdString();
+    }
 }

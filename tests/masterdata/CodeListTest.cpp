@@ -3,7 +3,9 @@
 #include "masterdata/ui/CodeListWindow.h"
 #include "platform/text/MnemonicCode.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -19,6 +21,24 @@ protected:
     }
     std::unique_ptr<CodeListWindow> m_window;
 };
+
+namespace {
+// The captions of a context menu, "-" for a separator.
+QStringList menuCaptions(const QMenu* menu)
+{
+    QStringList out;
+    for (const QAction* a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+} // namespace
+
+TEST_F(CodeListTest, ContextMenuStartsWithRefresh)
+{
+    openWindow(CodeListKind::PaymentMethods);
+    EXPECT_EQ(menuCaptions(m_window->PopupMenu1),
+              (QStringList{QStringLiteral("刷新"), QStringLiteral("全部删除"), QStringLiteral("-"), QStringLiteral("导出Excel")}));
+}
 
 TEST_F(CodeListTest, AddsRowsWithQuotesAndRefusesDuplicatesIgnoringCase)
 {

@@ -154,6 +154,25 @@ TEST_F(GoodsTest, PickingTheRootOrTypingACategoryLeavesTheItemWithoutOne)
     EXPECT_EQ(scalar(QStringLiteral("select goodstypeid from aa_goods where tablecode='A2'")).toInt(), 0);
 }
 
+TEST_F(GoodsTest, EnterOnTheCategoryClosesTheDropDownTreeAndMovesOn)
+{
+    addCategory(5, -1, QStringLiteral("01"), QStringLiteral("C1"), QStringLiteral("教材"));
+    openWindow();
+    m_onDialog = [&](QDialog& d) {
+        auto& dialog = static_cast<TForm_AA_Goods_Edit1&>(d);
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.BoxType->setFocus();
+        QTest::keyClicks(dialog.BoxType, QStringLiteral("jc"));
+        ASSERT_TRUE(dialog.Form_AA_Tree_Select11->isVisible());
+        QTest::keyClick(dialog.BoxType, Qt::Key_Return);
+        EXPECT_TRUE(dialog.Edit4->hasFocus());
+        EXPECT_FALSE(dialog.Form_AA_Tree_Select11->isVisible()) << "the tree no longer covers 规格, 单位, 单价 and 条码";
+        dialog.BitBtn3->click();
+    };
+    m_window->SpBtAdd->click();
+}
+
 TEST_F(GoodsTest, ClicksOutsideTheDropDownTreeCloseIt)
 {
     addCategory(5, -1, QStringLiteral("01"), QStringLiteral("C1"), QStringLiteral("教材"));

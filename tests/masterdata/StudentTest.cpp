@@ -6,7 +6,11 @@
 #include "masterdata/ui/TForm_AA_Company_Edit1.h"
 #include "masterdata/ui/TForm_AA_UpdateFlag2.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -40,6 +44,19 @@ TEST_F(StudentTest, AddNumbersAnEmptyCodeAndCopiesTheNameToTheContact)
               QStringLiteral("XY0001/张三/2024-03-01"));
     ASSERT_EQ(m_window->ListView1->topLevelItemCount(), 1);
     EXPECT_EQ(m_window->ListView1->topLevelItem(0)->text(0), QStringLiteral("XY0001"));
+    EXPECT_EQ(m_window->StatusBar1->findChildren<QLabel*>().value(0)->text(), QStringLiteral("总记录：1"));
+}
+
+TEST_F(StudentTest, ContextMenuPutsTheBatchUpdatesBetweenTheCheckCommandsAndTheExport)
+{
+    openWindow();
+    QStringList captions;
+    for (const QAction* a : m_window->PopupMenu1->actions())
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("刷新"), QStringLiteral("全选"), QStringLiteral("全清"),
+                                     QStringLiteral("反选"), QStringLiteral("-"), QStringLiteral("更新班级"),
+                                     QStringLiteral("更新性别"), QStringLiteral("更新下次交费"), QStringLiteral("-"),
+                                     QStringLiteral("导出Excel")}));
 }
 
 TEST_F(StudentTest, EditWritesOnlyTheChangedRemarkAndAClearedDate)

@@ -34,7 +34,8 @@ TEST_F(SmsSend1Dialog, FreeMessageQueuesEachValidLineWithTheSameContentAndTime)
     dialog.show();
     dialog.RichEdit1->setPlainText(QStringLiteral("13800138000,钱先生,二号\n\n12345\n15900001111"));
     dialog.RichEdit2->setPlainText(QStringLiteral("  明天\r\n放假\n\n"));
-    m_prompter->expect(QStringLiteral("加入发送队列成功！"));
+    // One message: what was queued, and the line that holds no mobile number.
+    m_prompter->expect(QStringLiteral("加入发送队列成功！共 2 条短信。\r\n以下 1 个接收人没有有效的手机号码，未加入发送队列：\r\n12345"));
     QTest::mouseClick(dialog.BitBtn4, Qt::LeftButton);
 
     ASSERT_EQ(count(QStringLiteral("sm_sms")), 2);
@@ -106,7 +107,7 @@ TEST_F(SmsSend1Dialog, ReceiptModeStartsFilledAndQueuesAboutTheReceipt)
     chooseTemplate(dialog, 2);
     EXPECT_EQ(dialog.RichEdit2->toPlainText(), QStringLiteral("单号SJ0007"));
 
-    m_prompter->expect(QStringLiteral("加入发送队列成功！"));
+    m_prompter->expect(QStringLiteral("加入发送队列成功！共 1 条短信。"));
     dialog.BitBtn4Click();
     ASSERT_EQ(count(QStringLiteral("sm_sms")), 1);
     EXPECT_EQ(scalar(QStringLiteral("select referbilltype from sm_sms")).toInt(), 3);

@@ -76,7 +76,8 @@ TEST_F(SmsSend2Dialog, CheckedReceiptsWithValidNumbersAreListedAndQueued)
     EXPECT_EQ(statusText(dialog, 0), QStringLiteral("总记录：4"));
 
     m_prompter->expect(QStringLiteral("是否确定全部加入短信发送队列？"), sys::Yes);
-    m_prompter->expect(QStringLiteral("加入发送队列成功！"));
+    // One message: the four queued, and the receipt left out for its phone.
+    m_prompter->expect(QStringLiteral("加入发送队列成功！共 4 条短信。\r\n以下 1 个接收人没有有效的手机号码，未加入发送队列：\r\nSJ3 学员3"));
     QTest::mouseClick(dialog.SpeedButton3, Qt::LeftButton);
     ASSERT_EQ(count(QStringLiteral("sm_sms")), 4);
     EXPECT_EQ(count(QStringLiteral("sm_sms"), QStringLiteral("referbilltype=4 and billcode='SJ'||referbillid")), 4);
@@ -117,7 +118,7 @@ TEST_F(SmsSend2Dialog, DoubleClickRemovesARowAfterTheQuestionOnly)
     ASSERT_EQ(dialog.ListView1->topLevelItemCount(), 1);
 
     m_prompter->expect(QStringLiteral("是否确定全部加入短信发送队列？"), sys::Yes);
-    m_prompter->expect(QStringLiteral("加入发送队列成功！"));
+    m_prompter->expect(QStringLiteral("加入发送队列成功！共 1 条短信。"));
     dialog.SpeedButton3Click();
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(referbillid) from sm_sms")).toString(), QStringLiteral("2"));
 }
@@ -185,7 +186,7 @@ TEST_F(SmsSend2Dialog, FeeReminderListOpensTheDialogAndQueuesStudentReminders)
     EXPECT_TRUE(contents.contains(QStringLiteral("李父您好，李雷请在2024-05-01前缴费。【签名】")));
 
     m_prompter->expect(QStringLiteral("是否确定全部加入短信发送队列？"), sys::Yes);
-    m_prompter->expect(QStringLiteral("加入发送队列成功！"));
+    m_prompter->expect(QStringLiteral("加入发送队列成功！共 2 条短信。\r\n以下 1 个接收人没有有效的手机号码，未加入发送队列：\r\nXH012 韩梅"));
     dialog->SpeedButton3Click();
     EXPECT_EQ(count(QStringLiteral("sm_sms"), QStringLiteral("referbilltype=6")), 2);
     EXPECT_EQ(scalar(QStringLiteral("select billcode from sm_sms where referbillid=13")).toString(), QStringLiteral("XH013"));

@@ -14,6 +14,7 @@
 #include "ui/TForm_Importprocess.h"
 #include "ui/TForm_XT_MyHint.h"
 #include "ui/WaitWindowBusyWait.h"
+#include "platform/sheet/Workbook.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -21,6 +22,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -137,6 +140,47 @@ TEST_F(SharedWindows, ExportWritesTheListAsShown)
     // A folder that does not exist: told, and no file appears.
     prompts->expectSaveFile(folder.file(QStringLiteral("无此目录/x.xlsx"))).expectContaining(QStringLiteral("导出失败！"));
     ExportListView(list);
+}
+
+namespace {
+// Remembers the file name each save dialog proposes.
+class ProposalPrompter : public sys::ScriptedPrompter
+{
+public:
+    using ScriptedPrompter::ScriptedPrompter;
+    QString saveFileName(const QString& caption, const QString& suggested, const QString& filter) override
+    {
+        proposals << QFileInfo(suggested).fileName();
+        return ScriptedPrompter::saveFileName(caption, suggested, filter);
+    }
+    QStringList proposals;
+};
+} // namespace
+
+TEST_F(SharedWindows, ExportProposesTheListsCaptionInsideTheMainWindow)
+{
+    auto proposing = std::make_shared<ProposalPrompter>([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+    sys::setPrompter(proposing);
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("岚帆学校收据打印软件18.0"));
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    auto* child = new QWidget;
+    child->setWindowTitle(QStringLiteral("学员目录"));
+    auto* list = new ListView(child);
+    list->setColumns({{QStringLiteral("姓名"), 80}});
+    list->appendRow({{QStringLiteral("张三")}, {}});
+    area->addSubWindow(child);
+    main.show();
+
+    const QString target = folder.file(QStringLiteral("名单.xlsx"));
+    proposing->expectSaveFile(target).expect(QStringLiteral("导出成功！"));
+    ExportListView(list);
+    EXPECT_EQ(proposing->proposals, QStringList{QStringLiteral("学员目录.xlsx")});
+    const auto book = sheet::openWorkbook(target);
+    EXPECT_EQ(book->sheetNames(), QStringList{QStringLiteral("学员目录")});
+    EXPECT_TRUE(proposing->allAnswered());
+    sys::setPrompter(prompts);
 }
 
 TEST_F(SharedWindows, BackupReplacesOnlyWithACompleteCopy)

@@ -72,19 +72,12 @@ TForm_XT_SysLog::TForm_XT_SysLog(QWidget* parent) : ListWindow(listOptions(), pa
     bar->addWidget(SpBtClose);
     setTopBar(top);
 
-    // 删除 sits between the check commands and the export.
-    if (QAction* exportAction = PopupMenu1->findChild<QAction*>(QStringLiteral("ActionExport"))) {
-        auto* remove = new QAction(QStringLiteral("删除"), PopupMenu1);
-        remove->setObjectName(QStringLiteral("N10"));
-        connect(remove, &QAction::triggered, this, &TForm_XT_SysLog::N10Click);
-        PopupMenu1->insertAction(exportAction, remove);
-        PopupMenu1->insertSeparator(exportAction);
-    }
+    addCommand(QStringLiteral("删除"), [this] { N10Click(); })->setObjectName(QStringLiteral("N10"));
 
     Condition = SysLogRangeCondition(SysLogRange::Today, sys::today());
     connect(ComboBox2, &QComboBox::activated, this, &TForm_XT_SysLog::ComboBox2Change);
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm_XT_SysLog::SpeedButton3Click);
-    connect(SpBtClose, &QToolButton::clicked, this, &TForm_XT_SysLog::closeWindow);
+    connect(SpBtClose, &QToolButton::clicked, this, &ListWindow::closeWindow);
 }
 
 void TForm_XT_SysLog::showEvent(QShowEvent* event)
@@ -136,15 +129,6 @@ void TForm_XT_SysLog::N10Click()
         [](const ListItem& item) { return DeleteSysLogRow(hiddenValue(item, HiddenLogId).toInt()); }, HiddenBillCode);
     if (!failures.isEmpty())
         ShowFailureList(this, failures);
-}
-
-void TForm_XT_SysLog::closeWindow()
-{
-    // Inside the main window the frame of the MDI child goes with it.
-    if (QWidget* frame = parentWidget())
-        frame->close();
-    else
-        close();
 }
 
 bool TForm_XT_SysLog::eventFilter(QObject* watched, QEvent* event)

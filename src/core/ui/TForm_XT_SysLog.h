@@ -38,5 +38,4 @@ protected:
 
 private:
     SysLogRange range() const;
-    void closeWindow();
 };

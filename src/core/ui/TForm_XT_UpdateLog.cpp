@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/shell/ReleaseNotesLayout.h"
 #include "platform/sys/Shell.h"
+#include "ui/SharedWindowRoutines.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -112,10 +113,7 @@ void TForm_XT_UpdateLog::OpenLink(const QUrl& url)
 void TForm_XT_UpdateLog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        if (QWidget* frame = parentWidget())
-            frame->close();
-        else
-            close();
+        CloseOwnWindow(this);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -27,7 +27,7 @@ struct SearchFields
 SearchFields addSearchFields(QWidget* bar, QHBoxLayout* layout, const QStringList& kinds);
 
 // Adds 新增, 修改, 删除 and 退出 to the window's SpBtAdd, SpBtEdit, SpBtDelete and SpBtClose (named so)
-// and wires them to its SpBtAddClick, SpBtEditClick, SpBtDeleteClick and close(); with closeApart
+// and wires them to its SpBtAddClick, SpBtEditClick, SpBtDeleteClick and closeWindow(); with closeApart
 // the free space of the bar stands before 退出.
 template <class Window>
 void addEditButtons(Window* window, QWidget* bar, QHBoxLayout* layout, bool closeApart)
@@ -41,7 +41,7 @@ void addEditButtons(Window* window, QWidget* bar, QHBoxLayout* layout, bool clos
     QObject::connect(window->SpBtAdd, &QPushButton::clicked, window, &Window::SpBtAddClick);
     QObject::connect(window->SpBtEdit, &QPushButton::clicked, window, &Window::SpBtEditClick);
     QObject::connect(window->SpBtDelete, &QPushButton::clicked, window, &Window::SpBtDeleteClick);
-    QObject::connect(window->SpBtClose, &QPushButton::clicked, window, &QWidget::close);
+    QObject::connect(window->SpBtClose, &QPushButton::clicked, window, &Window::closeWindow);
 }
 
 } // namespace masterdata

@@ -56,7 +56,7 @@ TForm_AA_Company_Select1::TForm_AA_Company_Select1(QWidget* parent)
     fillClassTree(TreeView1);
 
     connect(ToolButton1, &QPushButton::clicked, this, &TForm_AA_Company_Select1::ToolButton1Click);
-    connect(ToolButton4, &QPushButton::clicked, this, &QWidget::close);
+    connect(ToolButton4, &QPushButton::clicked, this, &ListWindow::closeWindow);
     connect(Edit3, &QLineEdit::returnPressed, this, &TForm_AA_Company_Select1::SpeedButton3Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &TForm_AA_Company_Select1::SpeedButton3Click);
     connect(TreeView1, &QTreeWidget::itemClicked, this, &TForm_AA_Company_Select1::TreeView1Click);

@@ -158,9 +158,12 @@ void TForm_AA_Goods_Edit1::mouseButtonAnywhere(QObject* target)
 
 bool TForm_AA_Goods_Edit1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == BoxType && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab && Form_AA_Tree_Select11->isVisible())
-        Form_AA_Tree_Select11->hide();
+    // Tab and Enter leave the box: the tree would otherwise stay open over the fields below.
+    if (watched == BoxType && event->type() == QEvent::KeyPress && Form_AA_Tree_Select11->isVisible()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter)
+            Form_AA_Tree_Select11->hide();
+    }
     return EditDialogBase::eventFilter(watched, event);
 }
 

@@ -53,12 +53,20 @@ void setTitle(report::ReportLayout& layout, const PrintStyle& style)
     }
 }
 
-void setDatasets(int saleId)
+// False when the receipt no longer exists: deleted meanwhile, say in 单据查询 while a tab of
+// 单据录入 still shows it. A blank form (id below 1) has no receipt to look for.
+bool setDatasets(int saleId)
 {
     report::ReportDataset header;
     report::ReportDataset lines;
     OpenReceiptDatasets(saleId, header, lines);
     frxReport1().setDatasets({header, lines});
+    return saleId < 1 || header.rowCount() > 0;
+}
+
+QString missingReceiptMessage(const QString& billCode)
+{
+    return QStringLiteral("单据【%1】已不存在（可能已被删除），无法打印！").arg(billCode);
 }
 
 // The log row and the counter of one printed receipt, in one transaction. A failure of the
@@ -120,7 +128,10 @@ bool PrintSale(bool design, int saleId, const QString& billCode, int style, int 
             host.showMessage(error);
             return false;
         }
-        setDatasets(saleId);
+        if (!setDatasets(saleId)) {
+            host.showMessage(missingReceiptMessage(billCode));
+            return false;
+        }
         engine.layout().setCopies(copies);
         if (design) {
             host.designReport(engine.layout(), AppPath(QStringLiteral("Print/") + QFileInfo(printStyle.printFile).fileName()));
@@ -162,7 +173,10 @@ bool PrintSaleList(ReceiptListRows& list, int /*checkedCount*/, int style)
             setTitle(engine.layout(), printStyle);
             engine.prepared().clear();
             for (int row : rows) {
-                setDatasets(list.saleId(row));
+                if (!setDatasets(list.saleId(row))) {
+                    error = missingReceiptMessage(list.billCode(row));
+                    break;
+                }
                 engine.prepare(true);
             }
         }

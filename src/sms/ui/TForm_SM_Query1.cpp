@@ -89,7 +89,7 @@ TForm_SM_Query1::TForm_SM_Query1(QWidget* parent) : ListWindow(query1Options(), 
     connect(ComboBox2, &QComboBox::activated, this, &TForm_SM_Query1::ComboBox2Change);
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm_SM_Query1::SpeedButton3Click);
     connect(SpBtDelete, &QToolButton::clicked, this, &TForm_SM_Query1::SpBtDeleteClick);
-    connect(SpBtClose, &QToolButton::clicked, this, &QWidget::close);
+    connect(SpBtClose, &QToolButton::clicked, this, &ListWindow::closeWindow);
     ComboBox2->installEventFilter(this);
     Edit1->installEventFilter(this);
 

@@ -231,7 +231,8 @@ void TForm_SM_Send1::BitBtn4Click()
         return;
     }
     const QString content = SmsMessageContent(RichEdit2->toPlainText(), State().SmsSignature);
-    const std::vector<SmsRecipient> recipients = ParseSmsRecipients(RichEdit1->toPlainText());
+    QStringList withoutMobile;
+    const std::vector<SmsRecipient> recipients = ParseSmsRecipients(RichEdit1->toPlainText(), &withoutMobile);
     if (recipients.empty()) {
         ShowInfoBox(QStringLiteral("请输入正确的接收手机号码！"));
         RichEdit1->setFocus();
@@ -245,7 +246,7 @@ void TForm_SM_Send1::BitBtn4Click()
         RichEdit1->setFocus();
         return;
     }
-    ShowInfoBox(QStringLiteral("加入发送队列成功！"));
+    ShowInfoBox(SmsQueuedMessage(int(recipients.size()), withoutMobile));
     RichEdit1->clear();
     RichEdit2->clear();
     RichEdit1->setFocus();

@@ -3,6 +3,7 @@
 #include "core/ShareDM.h"
 #include "platform/sys/Prompter.h"
 #include "sms/SmsBatch.h"
+#include "sms/SmsRecipients.h"
 #include "ui/InfoBox.h"
 #include "ui/TForm_Importprocess.h"
 #include "ui/BarButton.h"
@@ -51,7 +52,7 @@ TForm_SM_Send2::TForm_SM_Send2(QWidget* parent) : ListWindow(send2Options(), par
 
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm_SM_Send2::SpeedButton3Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &ListWindow::ExportExcel);
-    connect(SpBtClose, &QToolButton::clicked, this, &QWidget::close);
+    connect(SpBtClose, &QToolButton::clicked, this, &ListWindow::closeWindow);
 }
 
 int TForm_SM_Send2::SourceRowId(const ListItem& item, int /*referBillType*/)
@@ -78,13 +79,18 @@ std::vector<ListRow> TForm_SM_Send2::loadRows()
     if (taken.isEmpty())
         return rows;
 
+    m_withoutMobile.clear();
     ProgressRun progress(int(taken.size()));
     const QString templateText = SmsBatchTemplate(ReferBillType);
     for (const ListItem& item : taken) {
         const int id = SourceRowId(item, ReferBillType);
-        if (const std::optional<SmsBatchRow> r = PrepareSmsBatchRow(ShareDM1->ShareConn, ReferBillType, id, templateText))
+        QString noMobile;
+        if (const std::optional<SmsBatchRow> r =
+                PrepareSmsBatchRow(ShareDM1->ShareConn, ReferBillType, id, templateText, &noMobile))
             rows.push_back({{r->sentCount, r->name, r->sex, r->className, r->linkman, r->mobile, r->content},
                             {r->code, QString::number(r->id)}});
+        else if (!noMobile.isEmpty())
+            m_withoutMobile << noMobile;
         progress.step();
     }
     return rows;
@@ -126,5 +132,5 @@ void TForm_SM_Send2::SpeedButton3Click()
             // The transaction rolled back: nothing of this press is queued.
         }
     }
-    ShowInfoBox(queued ? QStringLiteral("加入发送队列成功！") : QStringLiteral("发送失败！"));
+    ShowInfoBox(queued ? SmsQueuedMessage(count, m_withoutMobile) : QStringLiteral("发送失败！"));
 }

@@ -31,4 +31,8 @@ public:
 protected:
     std::vector<ListRow> loadRows() override;
     void rowActivated(const ListItem& item) override;
+
+private:
+    // The opener's rows left out for want of a valid mobile number, named in the message.
+    QStringList m_withoutMobile;
 };

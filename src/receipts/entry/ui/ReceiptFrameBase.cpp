@@ -402,8 +402,9 @@ void ReceiptFrameBase::BitBtn2Click()
         ShowInfoBox(QStringLiteral("请先保存新增后再打印预览！"));
         return;
     }
-    if (BoxPrintStyle->count() > 0)
-        PrintSale(false, SaleId, BillCode, BoxPrintStyle->currentData().toInt(), 1);
+    // A receipt that was not printed (gone meanwhile, no layout) gets no notice either.
+    if (BoxPrintStyle->count() > 0 && !PrintSale(false, SaleId, BillCode, BoxPrintStyle->currentData().toInt(), 1))
+        return;
     if (State().SmsSendType == 2)
         QueueReceiptSms(SaleId, BillCode);
 }

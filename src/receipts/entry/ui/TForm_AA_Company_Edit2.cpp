@@ -8,6 +8,7 @@
 #include "ui/InfoBox.h"
 #include "ui/ListView.h"
 #include "ui/ListViewExport.h"
+#include "ui/SharedWindowRoutines.h"
 #include "ui/TForm_XT_MyHint.h"
 #include "ui/BarButton.h"
 
@@ -140,7 +141,7 @@ TForm_AA_Company_Edit2::TForm_AA_Company_Edit2(QWidget* parent) : QWidget(parent
     connect(ListView1, &ListView::itemDoubleClicked, this, [this] { SpeedButton3Click(); });
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm_AA_Company_Edit2::SpeedButton3Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm_AA_Company_Edit2::SpeedButton1Click);
-    connect(SpBtClose, &QToolButton::clicked, this, &QWidget::close);
+    connect(SpBtClose, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     updatePanels();
 }
 
@@ -161,7 +162,7 @@ void TForm_AA_Company_Edit2::resizeEvent(QResizeEvent* event)
 void TForm_AA_Company_Edit2::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        close();
+        CloseOwnWindow(this);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -14,6 +14,8 @@ TForm_SS_Edit1::TForm_SS_Edit1(QWidget* parent) : QDialog(parent)
     setFont(f);
     resize(827, 466);
     setMinimumSize(835, 500);
+    // Maximised: at its design size the simple frame's buttons fall below the bottom edge.
+    setWindowState(Qt::WindowMaximized);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }

@@ -71,7 +71,7 @@ LineListWindow::LineListWindow(const QString& caption, const QList<ReceiptCriter
     connect(SpeedButton27, &QToolButton::clicked, this, [this] { CheckAllBoxes(Panel1, false); });
     connect(SpeedButton3, &QToolButton::clicked, this, &LineListWindow::SpeedButton3Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &ListWindow::ExportExcel);
-    connect(SpBtClose, &QToolButton::clicked, this, &QWidget::close);
+    connect(SpBtClose, &QToolButton::clicked, this, &ListWindow::closeWindow);
     if (State().ChildFormWidth > 0 && State().ChildFormHeight > 0)
         resize(State().ChildFormWidth, State().ChildFormHeight);
 }

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,16 +42,7 @@ TForm_AA_OperatorLog::TForm_AA_OperatorLog(QWidget* parent) : ListWindow(logOpti
     row->addWidget(SpBtClose);
     setTopBar(bar);
     connect(SpBtAdd, &QToolButton::clicked, this, &ListWindow::ExportExcel);
-    connect(SpBtClose, &QToolButton::clicked, this, [this] { window()->close(); });
-}
-
-void TForm_AA_OperatorLog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        window()->close();
-        return;
-    }
-    ListWindow::keyPressEvent(event);
+    connect(SpBtClose, &QToolButton::clicked, this, &ListWindow::closeWindow);
 }
 
 std::vector<ListRow> TForm_AA_OperatorLog::loadRows()

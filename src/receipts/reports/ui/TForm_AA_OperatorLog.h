@@ -21,7 +21,6 @@ public:
 protected:
     std::vector<ListRow> loadRows() override;
     // Esc and 退出 close the dialog that holds the list.
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Runs the window modally for one receipt (the handler behind ShowBillOpLog).

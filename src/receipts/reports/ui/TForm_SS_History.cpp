@@ -184,7 +184,7 @@ void TForm_SS_History::buildLayout()
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm_SS_History::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm_SS_History::SpeedButton4Click);
     connect(SpdOperator, &QToolButton::clicked, this, [this] { PopupMenuBelow(SpdOperator, PopupMenu1); });
-    connect(SpeedButton2, &QToolButton::clicked, this, &QWidget::close);
+    connect(SpeedButton2, &QToolButton::clicked, this, &ListWindow::closeWindow);
     connect(ComboBox2, &QComboBox::activated, this, &TForm_SS_History::ComboBox2Change);
     connect(ComboBox1, &QComboBox::activated, this, &TForm_SS_History::ComboBox1Change);
     connect(Edit1, &QLineEdit::returnPressed, this, &TForm_SS_History::SpeedButton3Click);
