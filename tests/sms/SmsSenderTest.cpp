@@ -203,6 +203,19 @@ TEST_F(SmsSenderTest, GatewayThatNeverAnswersIsUnknownAndTheSenderStillStops)
     EXPECT_EQ(row(id, "billstate"), 2);
 }
 
+TEST_F(SmsSenderTest, GatewayThatTricklesItsAnswerRunsOutOfTimeAndTheMessageCountsAsNotSent)
+{
+    const int id = queueMessage(5, 0, QStringLiteral("13912345678"), QStringLiteral("x"));
+    m_options.balanceInterval = 60s;
+    // Never silent for as long as the read time-out, so only the call's total deadline ends it.
+    m_gateway.setResponder([](const FakeRequest&) { return FakeResponse::stream(100000, -1, 1, 100ms); });
+    startSender();
+    ASSERT_TRUE(waitUntil([&] { return row(id, "sendtimes") == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return panelTexts(sms::GatewayPanel).contains(QStringLiteral("网关状态：未知")); }));
+    EXPECT_TRUE(m_sender->stop());
+    EXPECT_EQ(row(id, "billstate"), 2);
+}
+
 TEST_F(SmsSenderTest, StopDuringASendLetsItFinishAndRecordsIt)
 {
     const int id = queueMessage(5, 0, QStringLiteral("13912345678"), QStringLiteral("x"));
