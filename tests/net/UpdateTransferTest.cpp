@@ -1,13 +1,18 @@
 #include "sms/FakeGateway.h"
 
 #include "platform/net/BackgroundTransfer.h"
+#include "platform/net/SntpClient.h"
 #include "platform/net/UpdateCheck.h"
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace sms_test;
 using namespace std::chrono_literals;
@@ -168,4 +173,20 @@ TEST(BackgroundTransfer, AbortingAllTransfersEndsThoseRunningAndRefusesNewOnes)
     EXPECT_EQ(net::checkForUpdate(server.baseUrl(), QStringLiteral("1")).failure, Failure::Cancelled);
     EXPECT_EQ(server.requestCount(), 1u);
     net::AllowTransfers();
+}
+
+TEST(TimeQuery, GivesUpAtItsDeadlineWhenNoAnswerComes)
+{
+    // A server that takes the request and never answers.
+    const int silent = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+    EXPECT_FALSE(net::SntpClient::queryTime(QStringLiteral("127.0.0.1"), ntohs(address.sin_port), 300));
+    ::close(silent);
+    // A name that no lookup finds, however long the system's resolver takes to say so.
+    EXPECT_FALSE(net::SntpClient::queryTime(QStringLiteral("no-such-host.invalid"), 123, 300));
 }
