@@ -157,24 +157,6 @@ TEST(BackgroundTransfer, StopEndsAStalledTransferThroughItsCancelFlag)
     EXPECT_EQ(r.failure, Failure::Cancelled);
 }
 
-TEST(BackgroundTransfer, AbortingAllTransfersEndsThoseRunningAndRefusesNewOnes)
-{
-    FakeGateway server;
-    server.script(FakeResponse::stream(600, 600, 1, 1000ms));
-    net::TransferLimits limits = net::TransferLimits::updateInfo();
-    limits.totalTimeoutMs = 60000;
-    net::UpdateCheckResult r;
-    net::BackgroundTransfer task;
-    task.start([&](const std::atomic<bool>&) { r = net::checkForUpdate(server.baseUrl(), QStringLiteral("1"), limits); });
-    ASSERT_TRUE(server.waitForRequests(1, 5s));
-    net::AbortAllTransfers();
-    task.stop(); // its own flag is not handed to the transfer: the process-wide one ends it
-    EXPECT_EQ(r.failure, Failure::Cancelled);
-    EXPECT_EQ(net::checkForUpdate(server.baseUrl(), QStringLiteral("1")).failure, Failure::Cancelled);
-    EXPECT_EQ(server.requestCount(), 1u);
-    net::AllowTransfers();
-}
-
 TEST(TimeQuery, GivesUpAtItsDeadlineWhenNoAnswerComes)
 {
     // A server that takes the request and never answers.

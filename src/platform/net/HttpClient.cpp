@@ -11,8 +11,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::atomic<bool> g_abortAll{false};
-
 struct Transfer
 {
     QByteArray body;
@@ -74,7 +72,7 @@ int onProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, cur
         t->lastUp = ulnow;
         t->lastActivity = now;
     }
-    if (g_abortAll.load() || (t->request->cancel && t->request->cancel->load())) {
+    if (t->request->cancel && t->request->cancel->load()) {
         t->cancelled = true;
         return 1;
     }
@@ -100,11 +98,6 @@ HttpResponse HttpClient::perform(const HttpRequest& request)
 {
     initOnce();
     HttpResponse response;
-    if (g_abortAll.load()) {
-        response.failure = HttpResponse::Failure::Cancelled;
-        response.error = QStringLiteral("已取消");
-        return response;
-    }
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) {
         response.error = QStringLiteral("无法创建网络连接");
@@ -185,21 +178,6 @@ HttpResponse HttpClient::perform(const HttpRequest& request)
         response.error = QString::fromUtf8(curl_easy_strerror(rc));
     }
     return response;
-}
-
-void AbortAllTransfers()
-{
-    g_abortAll = true;
-}
-
-bool TransfersAborted()
-{
-    return g_abortAll.load();
-}
-
-void AllowTransfers()
-{
-    g_abortAll = false;
 }
 
 } // namespace net

@@ -59,11 +59,4 @@ public:
     static HttpResponse perform(const HttpRequest& request);
 };
 
-// Raised when the program ends: every transfer in progress gives up within about a second
-// and no new one starts, so no server can hold the exit.
-void AbortAllTransfers();
-bool TransfersAborted();
-// Lets transfers run again (a test that ended the program goes on with the next case).
-void AllowTransfers();
-
 } // namespace net
