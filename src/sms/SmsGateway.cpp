@@ -165,7 +165,7 @@ QString SmsGatewayFormLine(const SmsGatewaySettings& settings, SmsGatewayOperati
 }
 
 QByteArray PostSmsGateway(const SmsGatewaySettings& settings, bool send, const QString& formLine,
-                          const std::atomic<bool>* cancel)
+                          const std::atomic<bool>* cancel, bool* cutAfterSending)
 {
     QString base = settings.baseUrl();
     while (base.endsWith(QLatin1Char('/')))
@@ -182,8 +182,12 @@ QByteArray PostSmsGateway(const SmsGatewaySettings& settings, bool send, const Q
     request.connectTimeoutMs = settings.connectTimeoutMs;
     request.readTimeoutMs = settings.readTimeoutMs;
     request.totalTimeoutMs = settings.connectTimeoutMs + 2 * settings.readTimeoutMs;
+    // A gateway answers in a few hundred bytes; anything far larger is no answer.
+    request.maxBodyBytes = 64 * 1024;
     request.cancel = cancel;
     const net::HttpResponse response = net::HttpClient::perform(request);
+    if (cutAfterSending)
+        *cutAfterSending = response.failure == net::HttpResponse::Failure::Cancelled && response.requestSent;
     if (!response.isSuccess())
         return {};
     return response.body;
@@ -204,9 +208,11 @@ SmsGatewayOutcome CallSmsGateway(const SmsGatewaySettings& settings, SmsGatewayO
     if (settings.baseUrl().trimmed().isEmpty()) {
         result = outcome(SmsGatewayOutcome::NotConfigured);
     } else {
-        const QByteArray reply = PostSmsGateway(settings, send,
-                                                SmsGatewayFormLine(settings, operation, mobile, content), hooks.cancel);
-        result = ReadSmsGatewayReply(settings.gatewayType, operation, reply);
+        bool cut = false;
+        const QByteArray reply = PostSmsGateway(settings, send, SmsGatewayFormLine(settings, operation, mobile, content),
+                                                hooks.cancel, &cut);
+        result = send && cut ? outcome(SmsGatewayOutcome::CutOff)
+                             : ReadSmsGatewayReply(settings.gatewayType, operation, reply);
     }
 
     switch (result.kind) {
@@ -229,6 +235,7 @@ SmsGatewayOutcome CallSmsGateway(const SmsGatewaySettings& settings, SmsGatewayO
         break;
     case SmsGatewayOutcome::NoReply:
     case SmsGatewayOutcome::NotConfigured:
+    case SmsGatewayOutcome::CutOff:
         writePanel(sms::GatewayPanel, sms::GatewayUnknownText);
         writePanel(sms::BalancePanel, sms::BalanceUnknownText);
         State().SmsSenderState = sms::SenderGatewayError;
@@ -236,8 +243,10 @@ SmsGatewayOutcome CallSmsGateway(const SmsGatewaySettings& settings, SmsGatewayO
     }
     lock.unlock();
 
-    // Nothing left the machine without an address, so no attempt is used up.
-    if (send && result.kind != SmsGatewayOutcome::NotConfigured && hooks.recordResult
+    // Nothing left the machine without an address, so no attempt is used up; a cut-off send
+    // is neither taken nor refused as far as anyone here knows.
+    if (send && result.kind != SmsGatewayOutcome::NotConfigured && result.kind != SmsGatewayOutcome::CutOff
+        && hooks.recordResult
         && !hooks.recordResult(smsid, result.isSuccess())) {
         writePanel(sms::GatewayPanel, sms::GatewayBrokenText);
         writePanel(sms::BalancePanel, sms::BalanceUnknownText);

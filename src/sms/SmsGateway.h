@@ -35,7 +35,8 @@ struct SmsGatewayOutcome
         GatewayError, // refused, with the gateway's text
         NoReply,      // empty or unusable reply, network failure, time-out
         Unreadable,   // a reply that could not be read
-        NotConfigured // no address: nothing was sent
+        NotConfigured, // no address: nothing was sent
+        CutOff        // a send cancelled after its request went out: the gateway may have it
     };
     Kind kind = NoReply;
     QString errorText; // GatewayError
@@ -47,9 +48,10 @@ struct SmsGatewayOutcome
 SmsGatewayOutcome ReadSmsGatewayReply(int gatewayType, SmsGatewayOperation operation, const QByteArray& reply);
 
 // Posts one form line to the gateway's send or balance path; the empty reply when
-// anything fails (no connection, a time-out, an HTTP error status, no address).
+// anything fails (no connection, a time-out, an HTTP error status, a reply over the size
+// cap, no address). `cutAfterSending` tells whether a cancel came after the request left.
 QByteArray PostSmsGateway(const SmsGatewaySettings& settings, bool send, const QString& formLine,
-                          const std::atomic<bool>* cancel = nullptr);
+                          const std::atomic<bool>* cancel = nullptr, bool* cutAfterSending = nullptr);
 
 // The form line of an operation, with the account, password and text encoded for the
 // gateway (UTF-8 for gateway 1, GBK for gateway 2).
@@ -68,7 +70,8 @@ struct SmsGatewayHooks
 // Balance query or send through the chosen gateway: writes panels 2 and 3, sets
 // SmsSenderState (1 after success, 3 after any failure) and, for a send, records the
 // result. Keeps nothing between calls; calls from both threads are taken one at a time.
-// A gateway without an address makes no request, records nothing and shows "未知".
+// A gateway without an address makes no request, records nothing and shows "未知"; a send
+// cut off after its request went out (CutOff) records nothing either.
 SmsGatewayOutcome CallSmsGateway(const SmsGatewaySettings& settings, SmsGatewayOperation operation,
                                  const QString& mobile, const QString& content, int smsid,
                                  const SmsGatewayHooks& hooks);

@@ -11,8 +11,8 @@ struct SmsSenderOptions
     std::chrono::milliseconds loopWait{20};
     std::chrono::milliseconds fetchInterval{3000};
     std::chrono::milliseconds balanceInterval{60000};
-    // Longest wait of stop() for the thread to leave: a send in flight is let finish, and
-    // the gateway time-outs bound it (connect + twice the read time-out); a balance query
-    // is cancelled.
-    std::chrono::milliseconds stopWait{16000};
+    // How long stop() lets a send in flight finish before it cuts it off, so that no gateway
+    // holds the program's exit; a balance query is cancelled at once. A send cut off after
+    // its request went out stays in the journal as at the gateway, as after a killed run.
+    std::chrono::milliseconds stopWait{1000};
 };

@@ -32,6 +32,7 @@ void TMyThread::start()
         m_stopped = false;
     }
     m_cancel = false;
+    m_cutSend = false;
     m_thread = std::thread([this] { Execute(); });
 }
 
@@ -47,7 +48,7 @@ bool TMyThread::stop()
         m_wake.notify_all();
         inTime = m_wake.wait_for(lock, m_options.stopWait, [this] { return m_stopped; });
     }
-    // Every step of the thread is bounded, so the join ends even past the wait.
+    m_cutSend = true;
     m_thread.join();
     return inTime;
 }
@@ -273,13 +274,15 @@ void TMyThread::sendStep()
     }
     SmsGatewayHooks hooks;
     hooks.writePanel = [this](int panel, const QString& text) { writePanel(panel, text); };
-    // Not cancelled by a stop: once the request is out its answer decides, and a message
-    // cut off mid-call could be sent twice. The time-outs bound the wait.
+    // Cut off only when a stop has waited for it in vain; see CallSmsGateway.
+    hooks.cancel = &m_cutSend;
     hooks.recordResult = [this, &message](int smsid, bool accepted) {
         return recordOutcome(smsid, message.mobile, accepted);
     };
     const SmsGatewayOutcome outcome =
         CallSmsGateway(settings, SmsGatewayOperation::Send, message.mobile, message.content, message.smsid, hooks);
+    // A send cut off at the gateway keeps its journal: the next start gives it up rather
+    // than send it twice.
     if (outcome.kind == SmsGatewayOutcome::NotConfigured)
         m_journal.clear();
 }

@@ -29,8 +29,9 @@ public:
     ~TMyThread() override;
 
     void start();
-    // Asks the thread to leave, cancels a transfer in flight and joins it. True when it
-    // left within the options' stop wait. Safe to call twice and when never started.
+    // Asks the thread to leave, cancels a balance query in flight, gives a send the options'
+    // stop wait to finish, then cuts it off and joins. True when it left within that wait.
+    // Safe to call twice and when never started.
     bool stop();
     bool isRunning() const { return m_thread.joinable(); }
 
@@ -79,6 +80,7 @@ private:
     bool m_stopRequested = false;
     bool m_stopped = false;
     std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_cutSend{false};
     SmsGatewaySettings m_settings;
 
     // Sender thread only.

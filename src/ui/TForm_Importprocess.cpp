@@ -2,12 +2,15 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+
+const QString TForm_Importprocess::DefaultText = QStringLiteral("正在处理数据，请稍候......");
 
 TForm_Importprocess::TForm_Importprocess(QWidget* parent) : HintFrame(parent)
 {
     setObjectName(QStringLiteral("Form_Importprocess"));
     setWindowTitle(QStringLiteral("处理中......请耐心等待"));
-    StaticText1 = new QLabel(QStringLiteral("正在处理数据，请稍候......"), this);
+    StaticText1 = new QLabel(DefaultText, this);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     QFont f(QStringLiteral("Tahoma"));
     f.setBold(true);
@@ -21,6 +24,10 @@ TForm_Importprocess::TForm_Importprocess(QWidget* parent) : HintFrame(parent)
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setGeometry(2, 70, 346, 17);
     ProgressBar1->setTextVisible(false);
+    CancelButton = new QPushButton(QStringLiteral("取消"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setGeometry(137, 104, 76, 28);
+    CancelButton->hide();
 }
 
 ProgressRun::ProgressRun(int total)

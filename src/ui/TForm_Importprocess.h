@@ -4,14 +4,19 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
-// The progress window of the batch commands over checked list rows.
+// The progress window of the batch commands over checked list rows, and of the network
+// work that the user can stop (then with its 取消 button shown).
 class TForm_Importprocess : public HintFrame
 {
 public:
     explicit TForm_Importprocess(QWidget* parent = nullptr);
     QLabel* StaticText1;
     QProgressBar* ProgressBar1;
+    QPushButton* CancelButton;
+
+    static const QString DefaultText;
 };
 
 TForm_Importprocess* Form_Importprocess();

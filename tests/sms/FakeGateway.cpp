@@ -53,6 +53,18 @@ FakeResponse FakeResponse::closeAtOnce()
     return r;
 }
 
+FakeResponse FakeResponse::stream(qint64 bytes, qint64 announcedLength, qsizetype chunk,
+                                  std::chrono::milliseconds interval)
+{
+    FakeResponse r;
+    r.mode = Mode::Stream;
+    r.streamBytes = bytes;
+    r.announcedLength = announcedLength;
+    r.chunk = chunk;
+    r.interval = interval;
+    return r;
+}
+
 FakeGateway::FakeGateway()
 {
     m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -119,6 +131,52 @@ bool FakeGateway::waitForRequests(size_t n, std::chrono::milliseconds timeout) c
 {
     std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, timeout, [&] { return m_requests.size() >= n; });
+}
+
+bool FakeGateway::waitForHangUps(int n, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return m_hangUps.load() >= n; });
+}
+
+// Never blocks on a client that stopped reading: each piece waits (briefly, repeatedly)
+// for room on the line, so the server can always stop.
+void FakeGateway::stream(int socket, const FakeResponse& response)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " X\r\n";
+    if (response.announcedLength >= 0)
+        head += "Content-Length: " + QByteArray::number(response.announcedLength) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    ::send(socket, head.constData(), size_t(head.size()), MSG_NOSIGNAL);
+    const QByteArray piece(response.chunk, 'x');
+    qint64 left = response.streamBytes;
+    while (left > 0 && !m_stopping) {
+        const qsizetype size = qsizetype(std::min<qint64>(left, piece.size()));
+        qsizetype sent = 0;
+        while (sent < size && !m_stopping) {
+            pollfd p{socket, POLLOUT, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            if (p.revents & (POLLERR | POLLHUP))
+                break;
+            const ssize_t n = ::send(socket, piece.constData() + sent, size_t(size - sent), MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += n;
+            m_streamed += n;
+        }
+        if (sent < size) {
+            if (!m_stopping) {
+                std::lock_guard lock(m_mutex);
+                ++m_hangUps;
+            }
+            m_changed.notify_all();
+            return;
+        }
+        left -= size;
+        if (response.interval.count() > 0 && !sleepUnlessStopping(response.interval))
+            return;
+    }
 }
 
 bool FakeGateway::sleepUnlessStopping(std::chrono::milliseconds duration)
@@ -216,6 +274,8 @@ void FakeGateway::serve(int socket)
                     break;
             }
         }
+    } else if (response.mode == FakeResponse::Mode::Stream) {
+        stream(socket, response);
     } else if (response.mode == FakeResponse::Mode::Answer && sleepUnlessStopping(response.delay)) {
         const QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + " X\r\nContent-Length: "
             + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n" + response.body;

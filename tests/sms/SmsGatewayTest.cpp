@@ -174,6 +174,11 @@ TEST_F(SmsGatewayTest, SendFailuresAreFailedAttempts)
         {0, FakeResponse::closeAtOnce(), "网关状态：未知"},
         {0, FakeResponse::never(), "网关状态：未知"},                         // read time-out
         {1, FakeResponse::never(), "网关状态：未知"},
+        // A byte every 100 ms never lets the read time-out fire; the total deadline does.
+        {0, FakeResponse::stream(100000, -1, 1, 100ms), "网关状态：未知"},
+        // Far more than any gateway answer, announced or not.
+        {1, FakeResponse::stream(64LL << 20, 64LL << 20), "网关状态：未知"},
+        {1, FakeResponse::stream(64LL << 20, -1), "网关状态：未知"},
     };
     for (const auto& c : cases) {
         m_settings.gatewayType = c.type;

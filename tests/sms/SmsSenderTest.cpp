@@ -203,6 +203,19 @@ TEST_F(SmsSenderTest, GatewayThatNeverAnswersIsUnknownAndTheSenderStillStops)
     EXPECT_EQ(row(id, "billstate"), 2);
 }
 
+TEST_F(SmsSenderTest, GatewayThatTricklesItsAnswerRunsOutOfTimeAndTheMessageCountsAsNotSent)
+{
+    const int id = queueMessage(5, 0, QStringLiteral("13912345678"), QStringLiteral("x"));
+    m_options.balanceInterval = 60s;
+    // Never silent for as long as the read time-out, so only the call's total deadline ends it.
+    m_gateway.setResponder([](const FakeRequest&) { return FakeResponse::stream(100000, -1, 1, 100ms); });
+    startSender();
+    ASSERT_TRUE(waitUntil([&] { return row(id, "sendtimes") == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return panelTexts(sms::GatewayPanel).contains(QStringLiteral("网关状态：未知")); }));
+    EXPECT_TRUE(m_sender->stop());
+    EXPECT_EQ(row(id, "billstate"), 2);
+}
+
 TEST_F(SmsSenderTest, StopDuringASendLetsItFinishAndRecordsIt)
 {
     const int id = queueMessage(5, 0, QStringLiteral("13912345678"), QStringLiteral("x"));
@@ -214,6 +227,30 @@ TEST_F(SmsSenderTest, StopDuringASendLetsItFinishAndRecordsIt)
     EXPECT_TRUE(m_sender->stop());
     EXPECT_EQ(row(id, "billstate"), 1);
     EXPECT_FALSE(QFile::exists(DatabasePath() + QStringLiteral("-sms")));
+}
+
+TEST_F(SmsSenderTest, StopCutsASendTheGatewayHoldsAndTheNextStartGivesItUpInsteadOfSendingTwice)
+{
+    const int id = queueMessage(5, 0, QStringLiteral("13912345678"), QStringLiteral("x"));
+    m_settings.readTimeoutMs = 5000; // longer than the stop waits for a send
+    m_gateway.setResponder([](const FakeRequest&) { return FakeResponse::never(); });
+    startSender();
+    ASSERT_TRUE(m_gateway.waitForRequests(1, 5s));
+    EXPECT_FALSE(m_sender->stop()); // the grace ran out: the call was cut
+    // The request was out, so the gateway may have taken it: nothing is recorded as refused
+    // (which would send it again), and the journal says it was at the gateway.
+    EXPECT_EQ(row(id, "billstate"), 0);
+    EXPECT_EQ(row(id, "sendtimes"), 0);
+    const auto entry = SmsSendJournal(DatabasePath() + QStringLiteral("-sms")).read();
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->stage, SmsSendJournal::Stage::Posting);
+
+    m_gateway.setResponder([](const FakeRequest&) { return accepted; });
+    startSender();
+    ASSERT_TRUE(waitUntil([&] { return row(id, "billstate") == 2; }));
+    m_sender->stop();
+    EXPECT_EQ(row(id, "sendtimes"), 4);
+    EXPECT_EQ(m_gateway.requestCount(), 1u);
 }
 
 TEST_F(SmsSenderTest, AcceptedOutcomeIsKeptWhileTheDatabaseIsHeldAndRecordedOnce)

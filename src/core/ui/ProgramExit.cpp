@@ -14,8 +14,10 @@ std::function<void(int)>& terminator()
 
 void TerminateProgram(int exitCode)
 {
-    if (TForm_Main* main = TForm_Main::instance())
+    if (TForm_Main* main = TForm_Main::instance()) {
+        main->StopUpdateCheck();
         main->StopSmsSender();
+    }
     if (terminator())
         terminator()(exitCode);
     else

@@ -8,6 +8,7 @@
 #include "TForm_XT_UserLogin.h"
 #include "TFrm_About.h"
 #include "TFrm_Company.h"
+#include "UpdateCommands.h"
 #include "core/ConfigIni.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
@@ -17,7 +18,6 @@
 #include "core/shell/ShellAddresses.h"
 #include "core/shell/ShellTexts.h"
 #include "core/shell/TimeSync.h"
-#include "platform/net/UpdateCheck.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/IdleSource.h"
 #include "platform/sys/Prompter.h"
@@ -91,8 +91,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent)
 TForm_Main::~TForm_Main()
 {
     StopSmsSender();
-    if (m_silentCheck.joinable())
-        m_silentCheck.join();
+    StopUpdateCheck();
     // The children go before the tab strip, so their tabs are no longer looked up.
     disconnect(MdiArea, nullptr, this, nullptr);
     if (g_main == this)
@@ -304,6 +303,11 @@ void TForm_Main::setSmsHook(std::unique_ptr<MainSmsHook> hook)
     m_smsStopped = false;
 }
 
+void TForm_Main::StopUpdateCheck()
+{
+    m_updateCheck.stop();
+}
+
 void TForm_Main::StopSmsSender()
 {
     State().SmsSenderState = 0;
@@ -327,7 +331,7 @@ void TForm_Main::FormShow()
     LoadOrgName();
     if (ReadConfigIni().Autoupdate != 0) {
         UpdateStarted = true;
-        runUpdateCheck(true);
+        StartSilentUpdateCheck(*this, m_updateCheck);
     }
     LoadSettings();
     N1Click();
@@ -374,6 +378,7 @@ void TForm_Main::closeEvent(QCloseEvent* event)
     }
     {
         WaitHint wait(QStringLiteral("正在备份数据，请稍候......"));
+        StopUpdateCheck();
         StopSmsSender();
         // A failed backup (no folder, a full disk) must not keep the program from closing.
         if (ShareDM1)
@@ -704,95 +709,7 @@ void TForm_Main::N40Click()
 
 void TForm_Main::N41Click()
 {
-    UpdateStarted = true;
-    runUpdateCheck(false);
-}
-
-void TForm_Main::runUpdateCheck(bool silent)
-{
-    const QString address = UpdateInfoAddress();
-    if (address.isEmpty()) {
-        if (!silent)
-            ShowInfoBox(QStringLiteral("未设置升级信息地址，无法检查升级！"));
-        return;
-    }
-    const QString current = QStringLiteral(SR_VERSION);
-    if (silent) {
-        // In the background; only a newer version is worth a word.
-        if (m_silentCheck.joinable())
-            return;
-        QPointer<TForm_Main> self(this);
-        m_silentCheck = std::thread([self, address, current] {
-            const net::UpdateCheckResult r = net::checkForUpdate(address, current);
-            if (r.status != net::UpdateCheckResult::NewerAvailable)
-                return;
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, r] {
-                    if (self)
-                        self->showUpdateResult(r.status, r.info.version, r.info.url, r.info.sha256, true);
-                },
-                Qt::QueuedConnection);
-        });
-        return;
-    }
-    net::UpdateCheckResult r;
-    {
-        WaitHint wait(QStringLiteral("正在检查升级，请稍候......"));
-        r = net::checkForUpdate(address, current);
-    }
-    showUpdateResult(r.status, r.info.version, r.info.url, r.info.sha256, false);
-}
-
-void TForm_Main::showUpdateResult(int status, const QString& version, const QString& url, const QString& sha256,
-                                  bool silent)
-{
-    switch (status) {
-    case net::UpdateCheckResult::NewerAvailable:
-        if (sys::prompter().askYesNo(Ask, QStringLiteral("发现新版本 %1，是否立即升级？").arg(version)) && !url.isEmpty())
-            installUpdate(url, sha256);
-        break;
-    case net::UpdateCheckResult::UpToDate:
-        if (!silent)
-            ShowInfoBox(QStringLiteral("当前已是最新版本，无需升级！"));
-        break;
-    case net::UpdateCheckResult::Failed:
-        if (!silent)
-            ShowInfoBox(QStringLiteral("无法获取升级信息，请检查网络连接！"));
-        break;
-    default:
-        break;
-    }
-}
-
-void TForm_Main::installUpdate(const QString& url, const QString& sha256)
-{
-    if (!net::isInstallerAddress(url)) {
-        sys::shell().openUrl(url);
-        return;
-    }
-    // Only an installer whose digest the information file announces is ever started.
-    if (sha256.isEmpty()) {
-        ShowInfoBox(QStringLiteral("升级信息中没有安装程序的SHA-256校验值，为安全起见未下载新版本！"));
-        return;
-    }
-    net::InstallerDownload download;
-    {
-        WaitHint wait(QStringLiteral("正在下载新版本，请稍候......"));
-        download = net::downloadInstaller(url, sha256, AppPath(QStringLiteral("Update")));
-    }
-    if (download.status == net::InstallerDownload::DigestMismatch) {
-        ShowInfoBox(QStringLiteral("下载的安装程序与升级信息中的SHA-256校验值不符，可能已被篡改，未启动安装！"));
-        return;
-    }
-    if (!download.ok()) {
-        ShowInfoBox(QStringLiteral("下载新版本失败！"));
-        return;
-    }
-    // The installer replaces the program: start it and close, with the day's backup but no
-    // question (the update has started).
-    sys::shell().startProgram(download.path);
-    close();
+    RunUpdateCommand(*this);
 }
 
 void TForm_Main::N43Click() { sys::shell().openUrl(MakerPage(QStringLiteral("/news/list-59-cn.html"))); }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/net/BackgroundTransfer.h"
+
 #include <QMainWindow>
 #include <functional>
 #include <memory>
-#include <thread>
 
 class MainSmsHook;
 class MainTabStrip;
@@ -60,6 +61,9 @@ public:
     void setSmsHook(std::unique_ptr<MainSmsHook> hook);
     // Stops the SMS sender (bounded wait); every path that ends the program calls it.
     void StopSmsSender();
+    // Ends the silent update check at once, whatever its server does; every path that ends
+    // the program calls it.
+    void StopUpdateCheck();
 
     // Command handlers, by the names of the menu items and toolbar buttons.
     void N7Click();
@@ -130,15 +134,11 @@ private:
     void placeCloseButton();
     void bringUp(QMdiSubWindow* sub);
     void fillArea(QMdiSubWindow* sub);
-    void runUpdateCheck(bool silent);
-    void installUpdate(const QString& url, const QString& sha256);
-    void showUpdateResult(int status, const QString& version, const QString& url, const QString& sha256,
-                          bool silent);
 
     std::unique_ptr<MainSmsHook> m_sms;
     QList<QLabel*> m_panels;
     QAction* m_reminderAction = nullptr;
     bool m_shown = false;
     bool m_smsStopped = false;
-    std::thread m_silentCheck;
+    net::BackgroundTransfer m_updateCheck;
 };

@@ -14,7 +14,9 @@ using Clock = std::chrono::steady_clock;
 struct Transfer
 {
     QByteArray body;
-    const std::atomic<bool>* cancel = nullptr;
+    const HttpRequest* request = nullptr;
+    qint64 received = 0;
+    qint64 maxBody = SmallReplyMaxBytes;
     qint64 uploadTotal = 0;
     curl_off_t lastDown = -1;
     curl_off_t lastUp = -1;
@@ -22,19 +24,38 @@ struct Transfer
     std::chrono::milliseconds readTimeout{5000};
     bool cancelled = false;
     bool stalled = false;
+    bool tooLarge = false;
+    bool sinkFailed = false;
     bool requestSent = false;
     CURL* easy = nullptr;
 };
 
+// A short count makes libcurl stop with a write error.
 size_t writeBody(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
-    t->body.append(data, qsizetype(size * count));
-    return size * count;
+    const qint64 n = qint64(size * count);
+    curl_off_t announced = -1;
+    curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (announced > t->maxBody || t->received + n > t->maxBody) {
+        t->tooLarge = true;
+        return 0;
+    }
+    t->received += n;
+    if (t->request->sink) {
+        if (!t->request->sink(data, qsizetype(n))) {
+            t->sinkFailed = true;
+            return 0;
+        }
+    } else {
+        t->body.append(data, qsizetype(n));
+    }
+    return size_t(n);
 }
 
-// Drives the read time-out (silence on the line, not the whole duration) and the cancel flag.
-int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
+// Drives the read time-out (silence on the line; libcurl itself keeps the total deadline),
+// the cancel flags and the caller's progress report.
+int onProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
 {
     auto* t = static_cast<Transfer*>(user);
     if (ulnow >= t->uploadTotal)
@@ -45,11 +66,13 @@ int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
     if (connectedAfter <= 0)
         t->lastActivity = now; // still connecting: the connect time-out rules
     if (dlnow != t->lastDown || ulnow != t->lastUp) {
+        if (dlnow != t->lastDown && t->request->progress)
+            t->request->progress(qint64(dlnow), qint64(dltotal));
         t->lastDown = dlnow;
         t->lastUp = ulnow;
         t->lastActivity = now;
     }
-    if (t->cancel && t->cancel->load()) {
+    if (t->request->cancel && t->request->cancel->load()) {
         t->cancelled = true;
         return 1;
     }
@@ -83,7 +106,8 @@ HttpResponse HttpClient::perform(const HttpRequest& request)
     CURL* c = easy.get();
     Transfer transfer;
     transfer.easy = c;
-    transfer.cancel = request.cancel;
+    transfer.request = &request;
+    transfer.maxBody = qMax<qint64>(0, request.maxBodyBytes);
     transfer.readTimeout = std::chrono::milliseconds(qMax(1, request.readTimeoutMs));
     transfer.uploadTotal = request.body.size();
 
@@ -93,8 +117,10 @@ HttpResponse HttpClient::perform(const HttpRequest& request)
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L); // no SIGALRM: safe on any thread
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, request.connectTimeoutMs)));
-    if (request.totalTimeoutMs > 0)
-        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(request.totalTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(request.totalTimeoutMs > 0 ? request.totalTimeoutMs
+                                                                           : HttpRequest().totalTimeoutMs));
+    // Refused on the announced length, before any of the body arrives.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(transfer.maxBody));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
@@ -136,10 +162,19 @@ HttpResponse HttpClient::perform(const HttpRequest& request)
         response.status = int(status);
         response.body = std::move(transfer.body);
     } else if (transfer.cancelled) {
+        response.failure = HttpResponse::Failure::Cancelled;
         response.error = QStringLiteral("已取消");
+    } else if (transfer.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+        response.failure = HttpResponse::Failure::TooLarge;
+        response.error = QStringLiteral("文件超过大小上限");
+    } else if (transfer.sinkFailed) {
+        response.failure = HttpResponse::Failure::SinkFailed;
+        response.error = QStringLiteral("写入文件失败");
     } else if (transfer.stalled || rc == CURLE_OPERATION_TIMEDOUT) {
+        response.failure = HttpResponse::Failure::TimedOut;
         response.error = QStringLiteral("连接超时");
     } else {
+        response.failure = HttpResponse::Failure::Network;
         response.error = QString::fromUtf8(curl_easy_strerror(rc));
     }
     return response;

@@ -5,7 +5,11 @@
 #include <memory>
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -37,6 +41,46 @@ private:
     int m_fd;
 };
 
+using AddressList = std::unique_ptr<addrinfo, decltype(&freeaddrinfo)>;
+
+// The system's name lookup has time-outs of its own that no caller chooses; it runs on a
+// thread of its own so the query keeps its deadline. A lookup left behind frees its answer.
+AddressList resolveBy(const QString& host, quint16 port, std::chrono::steady_clock::time_point deadline)
+{
+    struct Lookup
+    {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        bool abandoned = false;
+        addrinfo* found = nullptr;
+    };
+    auto lookup = std::make_shared<Lookup>();
+    std::thread([lookup, name = host.toUtf8(), service = QByteArray::number(port)] {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_DGRAM;
+        addrinfo* found = nullptr;
+        if (getaddrinfo(name.constData(), service.constData(), &hints, &found) != 0)
+            found = nullptr;
+        std::lock_guard lock(lookup->mutex);
+        if (lookup->abandoned) {
+            if (found)
+                freeaddrinfo(found);
+        } else {
+            lookup->found = found;
+        }
+        lookup->finished = true;
+        lookup->done.notify_all();
+    }).detach();
+    std::unique_lock lock(lookup->mutex);
+    if (!lookup->done.wait_until(lock, deadline, [&] { return lookup->finished; })) {
+        lookup->abandoned = true;
+        return {nullptr, &freeaddrinfo};
+    }
+    return {std::exchange(lookup->found, nullptr), &freeaddrinfo};
+}
+
 } // namespace
 
 QPair<QString, quint16> SntpClient::splitAddress(const QString& address)
@@ -63,21 +107,22 @@ std::optional<QDateTime> SntpClient::queryTime(const QString& host, quint16 port
 {
     if (host.isEmpty())
         return std::nullopt;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* found = nullptr;
-    const QByteArray portText = QByteArray::number(port);
-    if (getaddrinfo(host.toUtf8().constData(), portText.constData(), &hints, &found) != 0 || !found)
+    // One deadline for the whole query: the name lookup and the wait for the answer.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qMax(1, timeoutMs));
+    const AddressList addresses = resolveBy(host, port, deadline);
+    const addrinfo* found = addresses.get();
+    if (!found)
         return std::nullopt;
-    std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, &freeaddrinfo);
 
     Socket socket(::socket(found->ai_family, found->ai_socktype, found->ai_protocol));
     if (socket.fd() < 0)
         return std::nullopt;
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+        return std::nullopt;
     timeval tv{};
-    tv.tv_sec = timeoutMs / 1000;
-    tv.tv_usec = (timeoutMs % 1000) * 1000;
+    tv.tv_sec = left.count() / 1000000;
+    tv.tv_usec = left.count() % 1000000;
     setsockopt(socket.fd(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
 
     std::array<unsigned char, 48> request{};

@@ -8,6 +8,7 @@ namespace net {
 
 // A small SNTP client (RFC 4330) on a blocking UDP socket: one request, one answer, no
 // event loop. The result is the server's time corrected by half the round trip, in UTC.
+// The time-out bounds the whole query, the name lookup included.
 class SntpClient
 {
 public:

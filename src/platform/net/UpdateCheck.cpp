@@ -6,11 +6,48 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QFile>
 #include <QStringList>
 #include <QUrl>
+#include <filesystem>
 
 namespace net {
+
+TransferLimits TransferLimits::updateInfo()
+{
+    return {};
+}
+
+TransferLimits TransferLimits::installer()
+{
+    TransferLimits limits;
+    limits.readTimeoutMs = 30000;
+    limits.totalTimeoutMs = 60 * 60 * 1000; // a slow line still gets through; 取消 ends it sooner
+    limits.maxBytes = InstallerMaxBytes;
+    return limits;
+}
+
+namespace {
+
+HttpRequest limitedGet(const QString& url, const TransferLimits& limits)
+{
+    HttpRequest request;
+    request.url = url.trimmed();
+    request.connectTimeoutMs = limits.connectTimeoutMs;
+    request.readTimeoutMs = limits.readTimeoutMs;
+    request.totalTimeoutMs = limits.totalTimeoutMs;
+    request.maxBodyBytes = limits.maxBytes;
+    request.cancel = limits.cancel;
+    request.progress = limits.progress;
+    return request;
+}
+
+QString failureText(const HttpResponse& response)
+{
+    return response.completed ? QStringLiteral("HTTP %1").arg(response.status) : response.error;
+}
+
+} // namespace
 
 bool parseUpdateInfo(const QByteArray& content, UpdateInfo& info)
 {
@@ -59,17 +96,17 @@ int compareVersions(const QString& a, const QString& b)
     return 0;
 }
 
-UpdateCheckResult checkForUpdate(const QString& infoAddress, const QString& currentVersion)
+UpdateCheckResult checkForUpdate(const QString& infoAddress, const QString& currentVersion,
+                                 const TransferLimits& limits)
 {
     UpdateCheckResult result;
     if (infoAddress.trimmed().isEmpty())
         return result;
-    HttpRequest request;
-    request.url = infoAddress.trimmed();
-    const HttpResponse response = HttpClient::perform(request);
+    const HttpResponse response = HttpClient::perform(limitedGet(infoAddress, limits));
     if (!response.isSuccess()) {
         result.status = UpdateCheckResult::Failed;
-        result.error = response.completed ? QStringLiteral("HTTP %1").arg(response.status) : response.error;
+        result.error = failureText(response);
+        result.failure = response.failure;
         return result;
     }
     if (!parseUpdateInfo(response.body, result.info)) {
@@ -91,40 +128,74 @@ bool isInstallerAddress(const QString& url)
     return !suffix.isEmpty() && !pages.contains(suffix);
 }
 
-InstallerDownload downloadInstaller(const QString& url, const QString& expectedSha256, const QString& folder)
+InstallerDownload downloadInstaller(const QString& url, const QString& expectedSha256, const QString& folder,
+                                    const TransferLimits& limits)
 {
     InstallerDownload result;
+    const QByteArray expected = expectedSha256.trimmed().toLower().toLatin1();
+    if (expected.isEmpty()) {
+        result.status = InstallerDownload::DigestMismatch;
+        return result;
+    }
     // Only a plain file name from the address: it must not lead out of the folder.
     QString name = QUrl(url.trimmed()).fileName();
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
     if (!plain.match(name).hasMatch())
         name = QStringLiteral("setup.exe");
-    HttpRequest request;
-    request.url = url.trimmed();
-    request.readTimeoutMs = 30000;
-    const HttpResponse response = HttpClient::perform(request);
-    if (!response.isSuccess() || response.body.isEmpty()) {
-        result.error = response.completed ? QStringLiteral("HTTP %1").arg(response.status) : response.error;
-        return result;
-    }
-    // Checked before anything is written: a file that is not the announced one never lands
-    // where it could be started.
-    const QByteArray digest = QCryptographicHash::hash(response.body, QCryptographicHash::Sha256).toHex();
-    if (expectedSha256.isEmpty() || digest != expectedSha256.trimmed().toLower().toLatin1()) {
-        result.status = InstallerDownload::DigestMismatch;
-        result.error = QStringLiteral("SHA-256 %1").arg(QString::fromLatin1(digest));
-        return result;
-    }
     if (!QDir().mkpath(folder)) {
         result.error = QStringLiteral("无法创建目录 %1").arg(folder);
         return result;
     }
     const QString path = QDir(folder).filePath(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(response.body) != response.body.size() || !file.commit()) {
-        result.error = file.errorString();
+    QFile part(path + QStringLiteral(".part"));
+    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        result.error = part.errorString();
         return result;
     }
+    // Whatever goes wrong below, no part of a file is left where it could be taken for the installer.
+    struct RemoveUnlessKept
+    {
+        QFile& file;
+        bool keep = false;
+        ~RemoveUnlessKept()
+        {
+            if (!keep)
+                file.remove();
+        }
+    } cleanup{part};
+
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 written = 0;
+    HttpRequest request = limitedGet(url, limits);
+    request.sink = [&](const char* data, qsizetype size) {
+        hash.addData(QByteArrayView(data, size));
+        written += size;
+        return part.write(data, size) == size;
+    };
+    const HttpResponse response = HttpClient::perform(request);
+    const bool flushed = part.flush();
+    part.close();
+    if (!response.isSuccess() || written == 0 || !flushed) {
+        result.error = flushed ? failureText(response) : part.errorString();
+        result.failure = response.failure;
+        return result;
+    }
+    // Checked before the file gets its name: one that is not the announced installer never
+    // lands where it could be started.
+    const QByteArray digest = hash.result().toHex();
+    if (digest != expected) {
+        result.status = InstallerDownload::DigestMismatch;
+        result.error = QStringLiteral("SHA-256 %1").arg(QString::fromLatin1(digest));
+        return result;
+    }
+    std::error_code renameError;
+    std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(), QFile::encodeName(path).toStdString(),
+                            renameError);
+    if (renameError) {
+        result.error = QString::fromStdString(renameError.message());
+        return result;
+    }
+    cleanup.keep = true;
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
     result.status = InstallerDownload::Ok;
     result.path = path;
