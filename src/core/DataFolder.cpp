@@ -56,3 +56,12 @@ QString PrepareDataFolder(const QString& dataDir, const QString& shippedDir)
     }
     return QString();
 }
+
+QString FreeDatedName(const QString& pattern, const QDateTime& at)
+{
+    const QString stamp = at.toString(QStringLiteral("yyyy-MM-dd_hhmmss"));
+    QString name = pattern.arg(stamp);
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = pattern.arg(stamp + QLatin1Char('-') + QString::number(n));
+    return name;
+}

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // Makes a data folder ready for the program: the shipped database (copied only when the
 // folder has none, never over a school's data), Print, Print_bak and config.ini.
 // Returns an error text, empty on success.
 QString PrepareDataFolder(const QString& dataDir, const QString& shippedDir);
+
+// A free name for keeping a file aside: `pattern` with %1 replaced by the time as
+// yyyy-MM-dd_hhmmss, and "-2", "-3"... added to the time while that name is taken.
+QString FreeDatedName(const QString& pattern, const QDateTime& at);
