@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 
+#include "DatabaseFaults.h"
 #include "ProgramState.h"
 
 #include <QDir>
@@ -34,6 +35,10 @@ QString PrepareDataFolder(const QString& dataDir, const QString& shippedDir)
     if (!QDir().mkpath(dataDir))
         return QStringLiteral("无法创建数据目录：%1").arg(dataDir);
     const QString db = dataDir + QLatin1Char('/') + DatabaseFileName;
+    // A link that leads nowhere (a loop, a drive not mounted) stands for the school's file:
+    // never put the shipped database in its place.
+    if (const QFileInfo link(db); link.isSymLink() && !link.exists())
+        return DatabaseFaultText(DatabaseFault::Unresolvable, db);
     if (!QFile::exists(db)) {
         const QString shipped = shippedDir + QLatin1Char('/') + DatabaseFileName;
         const QString partial = db + QStringLiteral(".part");

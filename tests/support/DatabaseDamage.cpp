@@ -14,7 +14,7 @@ namespace testing_support {
 
 int damageTablePages(const QString& path, const QString& table, int count)
 {
-    QList<qint64> pages;
+    QList<qint64> damaged;
     int pageSize = 0;
     {
         db::Connection c;
@@ -22,12 +22,18 @@ int damageTablePages(const QString& path, const QString& table, int count)
         db::Query q(c);
         q.open(QStringLiteral("pragma page_size"));
         pageSize = q.asInt(q.fieldName(0));
-        q.open(QStringLiteral("select pageno from dbstat where name=? and pagetype='leaf' order by pageno"), {table});
-        for (; !q.eof(); q.next())
-            pages << q.value(0).toLongLong();
+        db::Query objects(c);
+        objects.open(QStringLiteral("select name from sqlite_master where tbl_name=? and type in ('table','index')"),
+                     {table});
+        for (; !objects.eof(); objects.next()) {
+            QList<qint64> pages;
+            q.open(QStringLiteral("select pageno from dbstat where name=? and pagetype='leaf' order by pageno"),
+                   {objects.asString(QStringLiteral("name"))});
+            for (; !q.eof(); q.next())
+                pages << q.value(0).toLongLong();
+            damaged << pages.mid(std::max<int>(0, (int(pages.size()) - count) / 2), count);
+        }
     }
-    const int first = std::max<int>(0, (int(pages.size()) - count) / 2);
-    const QList<qint64> damaged = pages.mid(first, count);
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite))
         return 0;

@@ -5,9 +5,9 @@
 
 namespace testing_support {
 
-// Overwrites `count` leaf pages from the middle of a table's b-tree with 0xFF bytes, the way a
-// failing disk damages a file; the header and the schema stay readable. Returns the number of
-// pages damaged.
+// Overwrites up to `count` leaf pages from the middle of a table's b-tree, and as many of each
+// of its indexes, with 0xFF bytes, the way a failing disk damages a file; the header and the
+// schema stay readable. Returns the number of pages damaged.
 int damageTablePages(const QString& path, const QString& table, int count);
 
 // Leaves a hot journal beside the database, as a crash does: a child process runs the
