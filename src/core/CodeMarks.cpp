@@ -14,9 +14,6 @@ struct NumberedTable
 const NumberedTable NumberedTables[] = {
     {"aa_goods", "tablecode"}, {"aa_company", "tablecode"}, {"aa_staff", "tablecode"}, {"ss_sale", "billcode"}};
 
-// Keeps the old code as the mark of its prefix when it is above the one kept. The prefix is
-// the code without the rule's sequence width, so one row stands for a whole day, month or
-// year of codes; a code of another length gets a row of its own.
 // The head of a code: the code without the sequence width of its table's rule.
 QString headOf(const QString& table, const QString& code)
 {
@@ -25,6 +22,9 @@ QString headOf(const QString& table, const QString& code)
         .arg(table, code);
 }
 
+// Keeps the old code as the mark of its prefix when it is above the one kept. The prefix is
+// the code without the rule's sequence width, so one row stands for a whole day, month or
+// year of codes; a code of another length gets a row of its own.
 QString markStatement(const QString& table, const QString& column)
 {
     const QString old = QStringLiteral("old.") + column;
@@ -91,8 +91,7 @@ QList<CodeMark> CodesTaken(db::Connection& connection)
         } catch (const std::exception&) {
         }
     };
-    if (HasCodeMarks(connection))
-        collect(QStringLiteral("select tablename,head,code from xt_codemark"));
+    collect(QStringLiteral("select tablename,head,code from xt_codemark")); // none in an older file
     for (const NumberedTable& t : NumberedTables) {
         const QString table = QString::fromLatin1(t.table);
         const QString column = QString::fromLatin1(t.column);

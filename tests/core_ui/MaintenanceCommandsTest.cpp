@@ -40,6 +40,9 @@ public:
 };
 
 const QString OkCancelAnswer = QString();
+const QString RestoreQuestion = QStringLiteral(
+    "只能用于同一个版本的数据恢复，不同版本的数据不能恢复\n\n★★特别提醒：该功能不可用于数据升级★★\n\n"
+    "数据更新将会覆盖现有所有数据，确定继续吗？");
 
 class Maintenance : public ShellTest
 {
@@ -275,6 +278,15 @@ TEST_F(Maintenance, ADamagedFileIsNeitherBackedUpNorSavedIntoSilently)
     prompts->expect(DamagedDatabaseText(QStringLiteral("本次退出没有做自动备份"), db()));
     main->N31Click();
     EXPECT_EQ(testing_support::readBytes(daily), earlier);
+
+    // The way out it names works: the day's backup restored over the damaged file.
+    expectQuestion(RestoreQuestion);
+    prompts->expectOpenFile(daily);
+    prompts->expectContaining(QStringLiteral("恢复成功！系统将退出，请重新打开系统！"));
+    RestoreDatabaseCommand(*main);
+    EXPECT_EQ(terminations, QList<int>{0});
+    EXPECT_EQ(IntegrityProblems(ShareDM1->ShareConn), QString());
+    EXPECT_EQ(countRows(QStringLiteral("ss_sale")), 400);
 }
 
 TEST_F(Maintenance, CompactionKeepsTheOldFileAsBakAndReconnects)
@@ -314,10 +326,6 @@ TEST_F(Maintenance, AFailedCompactionLeavesTheLiveFileUntouched)
         exec(QStringLiteral("update aa_company set name='赵六'")); // still writable
     }
 }
-
-const QString RestoreQuestion = QStringLiteral(
-    "只能用于同一个版本的数据恢复，不同版本的数据不能恢复\n\n★★特别提醒：该功能不可用于数据升级★★\n\n"
-    "数据更新将会覆盖现有所有数据，确定继续吗？");
 
 // The replaced file is kept under the name the message gives, and no receipt number that the
 // replaced file handed out (stored or deleted) is handed out again, also when the backup is
