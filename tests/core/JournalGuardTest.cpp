@@ -12,6 +12,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace testing_support;
 
 namespace {
@@ -157,4 +161,44 @@ TEST_F(JournalAtStart, ADamagedFileWithAForeignJournalIsReportedAndBothAreKept)
     EXPECT_EQ(readBytes(db), file);
     EXPECT_EQ(readBytes(db + QStringLiteral("-journal")), journal);
     EXPECT_TRUE(setAside().isEmpty());
+}
+
+// While another process holds the file's write lock, a journal beside it is that process's
+// business (SQLite would not apply it either): it is neither tried nor moved. Once that
+// process is gone, a journal that is not the file's own is set aside as usual.
+TEST_F(JournalAtStart, AJournalIsLeftAloneWhileAnotherProcessWritesTheFile)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("other"));
+    const QString other = copyShippedDatabase(folder, QStringLiteral("other/velmodata18.0.mdb"));
+    ASSERT_TRUE(leaveHotJournal(other, {SaveReceipts.arg(3000).arg(5000)}));
+    const QByteArray journal = readBytes(other + QStringLiteral("-journal"));
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        db::Connection c;
+        c.open(db);
+        c.execute(QStringLiteral("begin immediate"));
+        const char byte = 1;
+        (void)!write(ready[1], &byte, 1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_TRUE(writeBytes(db + QStringLiteral("-journal"), journal));
+
+    EXPECT_EQ(SetAsideForeignJournal(db), QString());
+    EXPECT_EQ(readBytes(db + QStringLiteral("-journal")), journal);
+    EXPECT_TRUE(setAside().isEmpty());
+
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_NE(ConnectDatabase(), QString());
+    EXPECT_EQ(receipts(), AllReceipts);
+    EXPECT_EQ(setAside().size(), 1);
 }
