@@ -62,11 +62,11 @@ QString PrepareDataFolder(const QString& dataDir, const QString& shippedDir)
     return QString();
 }
 
-QString FreeDatedName(const QString& pattern, const QDateTime& at)
+QString FreeDatedName(const QString& before, const QString& after, const QDateTime& at)
 {
     const QString stamp = at.toString(QStringLiteral("yyyy-MM-dd_hhmmss"));
-    QString name = pattern.arg(stamp);
+    QString name = before + stamp + after;
     for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = pattern.arg(stamp + QLatin1Char('-') + QString::number(n));
+        name = before + stamp + QLatin1Char('-') + QString::number(n) + after;
     return name;
 }

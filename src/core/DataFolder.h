@@ -8,6 +8,6 @@
 // Returns an error text, empty on success.
 QString PrepareDataFolder(const QString& dataDir, const QString& shippedDir);
 
-// A free name for keeping a file aside: `pattern` with %1 replaced by the time as
-// yyyy-MM-dd_hhmmss, and "-2", "-3"... added to the time while that name is taken.
-QString FreeDatedName(const QString& pattern, const QDateTime& at);
+// A free name for keeping a file aside: `before`, the time as yyyy-MM-dd_hhmmss, `after`;
+// "-2", "-3"... added to the time while that name is taken.
+QString FreeDatedName(const QString& before, const QString& after, const QDateTime& at);

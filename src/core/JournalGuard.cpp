@@ -120,7 +120,7 @@ QString SetAsideForeignJournal(const QString& databasePath)
                                  QStringLiteral("with its journal: %1%2; alone: %3")
                                      .arg(withJournal.problem, own ? QString() : QStringLiteral(" (not its own)"),
                                           alone.problem));
-    const QString aside = FreeDatedName(journal + QStringLiteral(".%1"), sys::now());
+    const QString aside = FreeDatedName(journal + QLatin1Char('.'), QString(), sys::now());
     if (!QFile::rename(journal, aside))
         throw DatabaseFaultError(DatabaseFault::Unusable, databasePath,
                                  QStringLiteral("cannot rename the journal %1 aside").arg(journal));

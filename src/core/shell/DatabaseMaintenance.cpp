@@ -206,7 +206,7 @@ RestoreResult RestoreDatabase(db::Connection& live, const QString& backup)
         files.remove(incoming);
         return result;
     }
-    const QString kept = FreeDatedName(siblingPath(path, QStringLiteral("%1_恢复前_data.bak")), sys::now());
+    const QString kept = FreeDatedName(siblingPath(path, QString()), QStringLiteral("_恢复前_data.bak"), sys::now());
     db::GateLock gate;
     live.close();
     // A copy, not a rename: the database name never stands empty.
