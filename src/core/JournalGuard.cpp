@@ -11,10 +11,7 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include <sqlite3.h>
 
 namespace {
 
@@ -23,26 +20,23 @@ QString journalOf(const QString& path)
     return path + QStringLiteral("-journal");
 }
 
-// SQLite's test for a journal in use: another connection holds the reserved lock byte.
-// (A lock of this process is not seen, and none is held before the database is opened.)
+// SQLite's own test for a journal in use: a connection holds the file's reserved lock.
+// Asked through SQLite's file layer, which keeps the locks of every connection of this
+// process (a plain descriptor closed here would drop them).
 bool journalInUse(const QString& databasePath)
 {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(databasePath).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0x40000000 + 1; // PENDING_BYTE + 1: the reserved byte of SQLite's unix locks
-    lock.l_len = 1;
-    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
+    sqlite3* db = nullptr;
+    bool held = false;
+    // Opening reads nothing yet, so no journal is applied here.
+    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_file* file = nullptr;
+        int reserved = 0;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file && file->pMethods
+            && file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK)
+            held = reserved != 0;
+    }
+    sqlite3_close(db);
     return held;
-#else
-    Q_UNUSED(databasePath);
-    return false;
-#endif
 }
 
 // The database header: the first 100 bytes of the file.
