@@ -202,3 +202,24 @@ TEST_F(JournalAtStart, AJournalIsLeftAloneWhileAnotherProcessWritesTheFile)
     EXPECT_EQ(receipts(), AllReceipts);
     EXPECT_EQ(setAside().size(), 1);
 }
+
+// What the damaged-file message tells after a crash: a backup copied into place. The crash's
+// journal, still beside it, belongs to the file that was replaced.
+TEST_F(JournalAtStart, ABackupCopiedOverACrashedFileOpensWithoutTheCrashesJournal)
+{
+    const QString backup = folder.file(QStringLiteral("2017-04-12_data.bak"));
+    {
+        db::Connection c;
+        c.open(db);
+        c.execute(QStringLiteral("vacuum into '%1'").arg(backup));
+    }
+    ASSERT_TRUE(leaveHotJournal(db, {QStringLiteral("delete from ss_sale where saleid>300"),
+                                     SaveReceipts.arg(3000).arg(1000)}));
+    ASSERT_TRUE(QFile::remove(db));
+    ASSERT_TRUE(QFile::copy(backup, db));
+
+    EXPECT_NE(ConnectDatabase(), QString());
+    EXPECT_EQ(receipts(), AllReceipts);
+    EXPECT_EQ(IntegrityProblems(ShareDM1->ShareConn), QString());
+    EXPECT_EQ(setAside().size(), 1);
+}
