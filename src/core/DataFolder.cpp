@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 
+#include "DatabaseFaults.h"
 #include "ProgramState.h"
 
 #include <QDir>
@@ -34,6 +35,10 @@ QString PrepareDataFolder(const QString& dataDir, const QString& shippedDir)
     if (!QDir().mkpath(dataDir))
         return QStringLiteral("无法创建数据目录：%1").arg(dataDir);
     const QString db = dataDir + QLatin1Char('/') + DatabaseFileName;
+    // A link that leads nowhere (a loop, a drive not mounted) stands for the school's file:
+    // never put the shipped database in its place.
+    if (const QFileInfo link(db); link.isSymLink() && !link.exists())
+        return DatabaseFaultText(DatabaseFault::Unresolvable, db);
     if (!QFile::exists(db)) {
         const QString shipped = shippedDir + QLatin1Char('/') + DatabaseFileName;
         const QString partial = db + QStringLiteral(".part");
@@ -55,4 +60,13 @@ QString PrepareDataFolder(const QString& dataDir, const QString& shippedDir)
         f.write("[Other]\nAutoupdate=0\nSM_WebType=0\n");
     }
     return QString();
+}
+
+QString FreeDatedName(const QString& before, const QString& after, const QDateTime& at)
+{
+    const QString stamp = at.toString(QStringLiteral("yyyy-MM-dd_hhmmss"));
+    QString name = before + stamp + after;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = before + stamp + QLatin1Char('-') + QString::number(n) + after;
+    return name;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // Makes a data folder ready for the program: the shipped database (copied only when the
@@ -7,3 +8,7 @@
 // templates) and config.ini.
 // Returns an error text, empty on success.
 QString PrepareDataFolder(const QString& dataDir, const QString& shippedDir);
+
+// A free name for keeping a file aside: `before`, the time as yyyy-MM-dd_hhmmss, `after`;
+// "-2", "-3"... added to the time while that name is taken.
+QString FreeDatedName(const QString& before, const QString& after, const QDateTime& at);

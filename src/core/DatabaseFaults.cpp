@@ -1,6 +1,7 @@
 #include "DatabaseFaults.h"
 
 #include "ErrorLog.h"
+#include "ShareDM.h"
 #include "platform/sys/Clock.h"
 #include "platform/text/DateText.h"
 
@@ -10,6 +11,8 @@
 #include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -28,6 +31,10 @@ QString DatabaseFaultText(DatabaseFault fault, const QString& path)
         return QStringLiteral("找不到数据库文件：%1\r\n请确认数据文件夹正确；数据文件丢失时，请把最近的备份文件"
                               "复制到该位置并改名为 velmodata18.0.mdb，再启动本软件。")
             .arg(name);
+    case DatabaseFault::Unresolvable:
+        return QStringLiteral("数据库文件的路径无法解析：%1\r\n它是一个循环的链接，或链接指向的位置不存在、无法访问。"
+                              "请检查数据文件夹中的链接（或让它指向真正的数据库文件），再启动本软件。")
+            .arg(name);
     case DatabaseFault::Damaged:
         return QStringLiteral("数据库文件已损坏，无法使用：%1\r\n请退出本软件，用最近的备份文件（如“自动备份数据”"
                               "文件夹中的 .bak 文件）替换它并改名为 velmodata18.0.mdb，再启动本软件。")
@@ -45,6 +52,21 @@ QString DatabaseFaultText(DatabaseFault fault, const QString& path)
         break;
     }
     return QStringLiteral("无法读写数据库文件：%1\r\n请检查磁盘和数据文件夹后，再启动本软件。").arg(name);
+}
+
+QString DamagedDatabaseText(const QString& outcome, const QString& path)
+{
+    return QStringLiteral("数据库文件已损坏，%1：%2\r\n请用 系统 → 修复数据库 修复它；修复不成功时，"
+                          "请用 系统 → 恢复数据库 恢复最近的备份。")
+        .arg(outcome, QDir::toNativeSeparators(path));
+}
+
+QString SaveFailureMessage(const std::exception& error, const QString& plain)
+{
+    const auto* dbError = dynamic_cast<const db::DbError*>(&error);
+    if (dbError && FaultOfError(*dbError) == DatabaseFault::Damaged)
+        return DamagedDatabaseText(QStringLiteral("保存失败"), DatabasePath());
+    return plain;
 }
 
 std::optional<DatabaseFault> FaultOfError(const db::DbError& error)
@@ -130,10 +152,34 @@ QString headerProblem(const QString& path, qint64 size)
     return {};
 }
 
+// Why the path leads nowhere although something stands at it: a link loop, a link to
+// nothing, a part of the path that cannot be searched. Empty when it resolves or is simply
+// missing.
+QString unresolvedPath(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) == 0)
+        return {};
+    const int error = errno;
+    if (error == ENOENT && ::lstat(name.constData(), &st) == 0)
+        return QStringLiteral("a link to nothing");
+    if (error == ENOENT || error == ENOTDIR)
+        return {};
+    return QString::fromLocal8Bit(std::strerror(error));
+#else
+    const QFileInfo info(path);
+    return info.isSymLink() && !info.exists() ? QStringLiteral("a link that does not resolve") : QString();
+#endif
+}
+
 } // namespace
 
 std::optional<DatabaseFaultError> DatabaseFileFaultBeforeOpen(const QString& path)
 {
+    if (const QString broken = unresolvedPath(path); !broken.isEmpty())
+        return DatabaseFaultError(DatabaseFault::Unresolvable, path, broken);
     const QFileInfo info(path);
     if (!info.exists())
         return DatabaseFaultError(DatabaseFault::Missing, path, QStringLiteral("no such file"));

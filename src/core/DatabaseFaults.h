@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 
 #include <QString>
+#include <exception>
 #include <optional>
 
 // Faults of the database file that the user can do something about, each with a message in
@@ -11,6 +12,7 @@
 enum class DatabaseFault
 {
     Missing,
+    Unresolvable, // the path is a link loop, or a link to nothing or to what cannot be reached
     Damaged,  // not a database, cut short, empty, or not one of ours
     ReadOnly, // the data folder or the file cannot be written
     Locked,   // another program holds the file
@@ -34,11 +36,20 @@ private:
 // The user's text for a fault of the file at `path`.
 QString DatabaseFaultText(DatabaseFault fault, const QString& path);
 
+// What the user is told when the running program finds the file damaged (a save, a backup):
+// `outcome` says what did not happen, then how to repair or restore it.
+QString DamagedDatabaseText(const QString& outcome, const QString& path);
+
+// The message for a save that failed with `error`: the damaged-database text when the file
+// is damaged, else the window's own `plain` text ("保存新增失败！").
+QString SaveFailureMessage(const std::exception& error, const QString& plain);
+
 // The fault behind a database error, judged by its result code; nullopt for errors of the
 // program's own statements (they are no fault of the file).
 std::optional<DatabaseFault> FaultOfError(const db::DbError& error);
 
-// What can be told about the file before any connection touches it: missing, not a regular
+// What can be told about the file before any connection touches it: missing, a path that
+// does not resolve (a link loop, a link to nothing), not a regular
 // file, an unwritable folder or file, empty, no database header, or shorter than its header
 // says. A folder or file whose write permissions are all cleared counts as read-only also
 // for the superuser, who could write it anyway: the owner marked it read-only.

@@ -147,8 +147,18 @@ void RunSchemaUpgrade(db::Connection& c)
             QStringLiteral("create index if not exists ix_sm_sms_opname_createdate on sm_sms(opname, createdate)"),
         });
 
+    // Step 10: numbers of receipts deleted before the marks existed stay taken; the stamp
+    // tells a file of this layout from one of a newer program.
+    if (rowMissing(c, QStringLiteral("select 1 from pragma_user_version where user_version>=%1").arg(SchemaVersion)))
+        runStep(c, {DeletedReceiptMarksStatement(), QStringLiteral("pragma user_version=%1").arg(SchemaVersion)});
+
     // Older or hand-edited files may hold key counters behind their tables.
     RaiseKeyCounters(c);
+}
+
+bool IsNewerSchema(db::Connection& c)
+{
+    return !rowMissing(c, QStringLiteral("select 1 from pragma_user_version where user_version>%1").arg(SchemaVersion));
 }
 
 void RunSchemaUpgrade()

@@ -2,7 +2,9 @@
 
 #include "ProgramState.h"
 #include "ReportFunctions.h"
+#include "DatabaseChecks.h"
 #include "DatabaseFaults.h"
+#include "JournalGuard.h"
 #include "platform/db/DbError.h"
 
 TShareDM1* ShareDM1 = nullptr;
@@ -31,11 +33,9 @@ std::shared_ptr<db::BusyWait> g_busyWait;
 // Only a file that holds the program's own tables is a database of this program.
 void checkItIsOurs(db::Connection& c, const QString& path)
 {
-    db::Query q(c);
-    q.open(QStringLiteral("select count(*) as n from sqlite_master where type='table' and "
-                          "name in ('aa_staff','xt_accountset','xt_tablekey')"));
-    if (q.asInt(QStringLiteral("n")) < 3)
-        throw DatabaseFaultError(DatabaseFault::Damaged, path, QStringLiteral("the program's tables are missing"));
+    const QString missing = MissingProgramTables(c);
+    if (!missing.isEmpty())
+        throw DatabaseFaultError(DatabaseFault::Damaged, path, QStringLiteral("the program's tables are missing: ") + missing);
 }
 
 } // namespace
@@ -45,12 +45,13 @@ void SetShareConnBusyWait(std::shared_ptr<db::BusyWait> wait)
     g_busyWait = std::move(wait);
 }
 
-void ConnectDatabase()
+QString ConnectDatabase()
 {
     DisconnectDatabase();
     const QString path = DatabasePath();
     if (auto fault = DatabaseFileFaultBeforeOpen(path))
         throw *fault;
+    const QString journalAside = SetAsideForeignJournal(path);
     auto* dm = new TShareDM1();
     try {
         dm->ShareConn.setBusyWait(g_busyWait);
@@ -70,6 +71,7 @@ void ConnectDatabase()
         throw;
     }
     ShareDM1 = dm;
+    return journalAside.isEmpty() ? QString() : JournalSetAsideText(journalAside);
 }
 
 void DisconnectDatabase()

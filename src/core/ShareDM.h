@@ -44,7 +44,9 @@ void SetShareConnBusyWait(std::shared_ptr<db::BusyWait> wait);
 
 // Creates ShareDM1 and opens ShareConn on the data folder's database file. A file that is
 // missing, damaged, empty, not ours, read-only or locked is refused with a
-// DatabaseFaultError in the user's words, and nothing is written to it.
-void ConnectDatabase();
+// DatabaseFaultError in the user's words, and nothing is written to it. A journal beside the
+// file that is not its own is set aside first (JournalGuard); the user's notice of that is
+// returned, else an empty text.
+QString ConnectDatabase();
 // Frees ShareDM1 (process end, tests).
 void DisconnectDatabase();

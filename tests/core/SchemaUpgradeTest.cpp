@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "core/BillCode.h"
 #include "core/SchemaUpgrade.h"
 #include "platform/db/DbError.h"
 
@@ -168,4 +169,30 @@ TEST_F(SchemaUpgrade, TheIndexesOfTheDayRangesAreMadeWhereMissing)
     conn().execute("drop index ix_xt_log_opdate");
     RunSchemaUpgrade();
     EXPECT_EQ(count("sqlite_master", indexes), 3);
+}
+
+// Numbers of receipts deleted before the code marks existed are read from the operation log,
+// also in a file that got its marks before the log was read; the file is then stamped, and a
+// file of a newer program is known as such and keeps its stamp.
+TEST_F(SchemaUpgrade, DeletedReceiptNumbersInTheLogStayTakenAndTheFileIsStamped)
+{
+    testing_support::ScopedClock clock(QStringLiteral("2017-04-12 09:00:00"));
+    conn().execute("insert into ss_sale(saleid,billcode) values(1,'SJ201704120002')");
+    conn().execute("insert into xt_log(logid,opcontent,billcode) values(1,'【删除】单据','SJ201704120005'),"
+                   "(2,'【删除】单据',''),(3,'【新增】单据','SJ201704120099'),(4,'【删除】单据','SJ201704110007')");
+    EXPECT_EQ(NextBillCode(4), "SJ201704120003");
+    RunSchemaUpgrade();
+    EXPECT_EQ(NextBillCode(4), "SJ201704120006");
+    EXPECT_EQ(scalar("pragma user_version"), QString::number(SchemaVersion));
+    EXPECT_FALSE(IsNewerSchema(conn()));
+
+    conn().execute("pragma user_version=0");
+    conn().execute("insert into xt_log(logid,opcontent,billcode) values(5,'【删除】单据','SJ201704120008')");
+    RunSchemaUpgrade();
+    EXPECT_EQ(NextBillCode(4), "SJ201704120009");
+
+    conn().execute(QStringLiteral("pragma user_version=%1").arg(SchemaVersion + 1));
+    EXPECT_TRUE(IsNewerSchema(conn()));
+    RunSchemaUpgrade();
+    EXPECT_EQ(scalar("pragma user_version"), QString::number(SchemaVersion + 1));
 }

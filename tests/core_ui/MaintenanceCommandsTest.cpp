@@ -1,9 +1,11 @@
 #include "../ui/ShellTestSupport.h"
 
 #include "core/BillCode.h"
+#include "core/DatabaseFaults.h"
 #include "core/ProgramState.h"
 #include "core/SchemaUpgrade.h"
 #include "core/ShareDM.h"
+#include "core/shell/DailyBackup.h"
 #include "core/shell/DatabaseMaintenance.h"
 #include "core/shell/MaintenanceFiles.h"
 #include "core/ui/DatabaseMaintenanceCommands.h"
@@ -11,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "receipts/entry/ReceiptWriter.h"
+#include "support/DatabaseDamage.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +40,9 @@ public:
 };
 
 const QString OkCancelAnswer = QString();
+const QString RestoreQuestion = QStringLiteral(
+    "只能用于同一个版本的数据恢复，不同版本的数据不能恢复\n\n★★特别提醒：该功能不可用于数据升级★★\n\n"
+    "数据更新将会覆盖现有所有数据，确定继续吗？");
 
 class Maintenance : public ShellTest
 {
@@ -85,6 +91,17 @@ protected:
         return rowsOf(c);
     }
     void expectQuestion(const QString& text, sys::PromptButton answer = sys::Ok) { prompts->expect(text, answer); }
+    // A simple receipt saved as the cashier saves it, numbered by rule 4.
+    static receipts::SaveOutcome saveReceipt()
+    {
+        receipts::ReceiptDraft draft;
+        draft.kind = receipts::ReceiptDraft::Kind::Simple;
+        draft.header.billDate = QDate(2017, 4, 12);
+        draft.header.companyName = QStringLiteral("王五");
+        draft.header.total = QStringLiteral("100");
+        draft.simpleItemName = QStringLiteral("学费");
+        return receipts::SaveReceipt(draft);
+    }
 
     std::shared_ptr<FailingFiles> files;
     std::unique_ptr<TForm_Main> main;
@@ -190,36 +207,86 @@ TEST_F(Maintenance, BackupOntoTheLiveFileIsRefusedWhateverTheSpelling)
 {
     QFile::link(db(), folder.file(QStringLiteral("link.bak")));
     QFile::link(folder.path(), folder.file(QStringLiteral("alias")));
+    // SQLite takes a file of these names for its own and deletes it at the next open.
+    QFile::link(db() + QStringLiteral("-journal"), folder.file(QStringLiteral("journal-link.bak")));
     QDir(folder.path()).mkdir(QStringLiteral("Print"));
     const QString refused = QStringLiteral("不能备份到正在使用的数据库文件上，请另选备份文件的位置或名称！");
     const QByteArray before = testing_support::readBytes(db());
     for (const QString& target :
          {db(), folder.path() + QStringLiteral("/./velmodata18.0.mdb"),
           folder.path() + QStringLiteral("/Print/../velmodata18.0.mdb"), folder.file(QStringLiteral("link.bak")),
-          folder.file(QStringLiteral("alias/velmodata18.0.mdb"))}) {
+          folder.file(QStringLiteral("alias/velmodata18.0.mdb")), db() + QStringLiteral("-journal"),
+          db() + QStringLiteral("-wal"), db() + QStringLiteral("-shm"),
+          folder.file(QStringLiteral("alias/velmodata18.0.mdb-wal")),
+          folder.path() + QStringLiteral("/Print/../velmodata18.0.mdb-shm"),
+          folder.file(QStringLiteral("journal-link.bak"))}) {
         SCOPED_TRACE(target.toStdString());
         prompts->expectSaveFile(target);
         prompts->expect(refused);
         BackupDatabaseCommand(*main);
-        EXPECT_FALSE(BackupDatabase(ShareDM1->ShareConn, target));
+        EXPECT_EQ(BackupDatabase(ShareDM1->ShareConn, target), BackupOutcome::Failed);
         EXPECT_EQ(testing_support::readBytes(db()), before);
         EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+        EXPECT_FALSE(QFileInfo(target).isFile() && target.contains(QStringLiteral(".mdb-")));
     }
 
     // The program goes on with its file: a receipt saved now is in the file on disk.
-    receipts::ReceiptDraft draft;
-    draft.kind = receipts::ReceiptDraft::Kind::Simple;
-    draft.header.billDate = QDate(2017, 4, 12);
-    draft.header.companyName = QStringLiteral("王五");
-    draft.header.total = QStringLiteral("100");
-    draft.simpleItemName = QStringLiteral("学费");
-    const receipts::SaveOutcome saved = receipts::SaveReceipt(draft);
+    const receipts::SaveOutcome saved = saveReceipt();
     ASSERT_TRUE(saved.ok) << saved.detail.toStdString();
     db::Connection fresh;
     fresh.open(db());
     db::Query q(fresh);
     q.open(QStringLiteral("select count(*) as n from ss_sale where saleid=?"), {saved.saleId});
     EXPECT_EQ(q.asInt(QStringLiteral("n")), 1);
+}
+
+// A file with damaged pages passes start and login; it is never passed off as a backup,
+// and what the user is told names the damage and the way out.
+TEST_F(Maintenance, ADamagedFileIsNeitherBackedUpNorSavedIntoSilently)
+{
+    exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<400) "
+                        "insert into ss_sale(saleid,billcode,companyname,totalamt,remark) "
+                        "select i,'SJ20170411'||substr('0000'||i,-4),'学员'||i,i,hex(randomblob(300)) from n"));
+    QDir(folder.path()).mkdir(QStringLiteral("自动备份数据"));
+    const QString daily = DailyBackupPath(folder.path(), QDate(2017, 4, 12));
+    ASSERT_EQ(BackupDatabaseTo(ShareDM1->ShareConn, daily), BackupOutcome::Done);
+    const QByteArray earlier = testing_support::readBytes(daily);
+    DisconnectDatabase();
+    ASSERT_GE(testing_support::damageTablePages(db(), QStringLiteral("ss_sale"), 20), 20);
+    ConnectDatabase();
+    RunSchemaUpgrade();
+
+    EXPECT_EQ(BackupDatabaseTo(ShareDM1->ShareConn, daily), BackupOutcome::SourceDamaged);
+    EXPECT_EQ(testing_support::readBytes(daily), earlier);
+    EXPECT_FALSE(QFile::exists(daily + QStringLiteral(".part")));
+
+    const QString manual = folder.file(QStringLiteral("2017-04-12_data.bak"));
+    prompts->expectSaveFile(manual);
+    prompts->expect(DamagedDatabaseText(QStringLiteral("没有备份"), db()));
+    BackupDatabaseCommand(*main);
+    EXPECT_FALSE(QFile::exists(manual));
+    EXPECT_FALSE(QFile::exists(manual + QStringLiteral(".part")));
+
+    const receipts::SaveOutcome saved = saveReceipt();
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.message, DamagedDatabaseText(QStringLiteral("保存失败"), db()));
+    EXPECT_TRUE(saved.message.contains(QStringLiteral("系统 → 修复数据库")));
+    EXPECT_TRUE(saved.message.contains(QStringLiteral("系统 → 恢复数据库")));
+
+    // Closing the program tells the same, and the day's earlier backup stays.
+    prompts->expect(QStringLiteral("是否确定退出？"), sys::Yes);
+    prompts->expect(DamagedDatabaseText(QStringLiteral("本次退出没有做自动备份"), db()));
+    main->N31Click();
+    EXPECT_EQ(testing_support::readBytes(daily), earlier);
+
+    // The way out it names works: the day's backup restored over the damaged file.
+    expectQuestion(RestoreQuestion);
+    prompts->expectOpenFile(daily);
+    prompts->expectContaining(QStringLiteral("恢复成功！系统将退出，请重新打开系统！"));
+    RestoreDatabaseCommand(*main);
+    EXPECT_EQ(terminations, QList<int>{0});
+    EXPECT_EQ(IntegrityProblems(ShareDM1->ShareConn), QString());
+    EXPECT_EQ(countRows(QStringLiteral("ss_sale")), 400);
 }
 
 TEST_F(Maintenance, CompactionKeepsTheOldFileAsBakAndReconnects)
@@ -260,48 +327,86 @@ TEST_F(Maintenance, AFailedCompactionLeavesTheLiveFileUntouched)
     }
 }
 
-TEST_F(Maintenance, RestoreReplacesTheFileAndEndsTheProgramWithoutTheExitQuestion)
+// The replaced file is kept under the name the message gives, and no receipt number that the
+// replaced file handed out (stored or deleted) is handed out again, also when the backup is
+// of a layout from before the code marks.
+TEST_F(Maintenance, RestoreKeepsTheReplacedFileAndTheNumbersItHandedOut)
 {
+    const QString older = folder.file(QStringLiteral("older.bak"));
+    ASSERT_TRUE(QFile::copy(testing_support::shippedDatabasePath(), older));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(saveReceipt().ok);
     const QString backup = folder.file(QStringLiteral("b.bak"));
-    ASSERT_TRUE(BackupDatabase(ShareDM1->ShareConn, backup));
-    exec(QStringLiteral("delete from aa_company"));
-    expectQuestion(QStringLiteral("只能用于同一个版本的数据恢复，不同版本的数据不能恢复\n\n★★特别提醒：该功能不可用于数据升级★★\n\n"
-                                  "数据更新将会覆盖现有所有数据，确定继续吗？"));
-    prompts->expectOpenFile(backup);
-    prompts->expect(QStringLiteral("恢复成功！系统将退出，请重新打开系统！"));
-    RestoreDatabaseCommand(*main);
-    EXPECT_EQ(terminations, QList<int>{0});
-    EXPECT_EQ(countRows(QStringLiteral("aa_company")), 1);
-    EXPECT_FALSE(QFile::exists(db() + QStringLiteral(".restore")));
+    ASSERT_EQ(BackupDatabase(ShareDM1->ShareConn, backup), BackupOutcome::Done);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(saveReceipt().ok);
+    exec(QStringLiteral("delete from ss_sale where billcode='SJ201704120006'"));
+    ASSERT_EQ(NextBillCode(4), QStringLiteral("SJ201704120007"));
+
+    clock->set(QDateTime(QDate(2017, 4, 12), QTime(9, 30, 5)));
+    for (const QString& chosen : {backup, older}) {
+        SCOPED_TRACE(chosen.toStdString());
+        const QByteArray replaced = testing_support::readBytes(db());
+        const QString kept = chosen == backup ? folder.file(QStringLiteral("2017-04-12_093005_恢复前_data.bak"))
+                                              : folder.file(QStringLiteral("2017-04-12_093005-2_恢复前_data.bak"));
+        expectQuestion(RestoreQuestion);
+        prompts->expectOpenFile(chosen);
+        prompts->expect(QStringLiteral("恢复成功！系统将退出，请重新打开系统！\r\n被替换的数据库已保存为：") + kept);
+        RestoreDatabaseCommand(*main);
+        EXPECT_EQ(testing_support::readBytes(kept), replaced);
+        EXPECT_FALSE(QFile::exists(db() + QStringLiteral(".restore")));
+        // The next start upgrades the restored file and numbers on past the replaced one.
+        RunSchemaUpgrade();
+        EXPECT_EQ(NextBillCode(4), QStringLiteral("SJ201704120007"));
+    }
+    EXPECT_EQ(terminations, (QList<int>{0, 0}));
+    EXPECT_EQ(countRows(QStringLiteral("aa_company")), 0); // the shipped file has no students
+    const receipts::SaveOutcome next = saveReceipt();
+    ASSERT_TRUE(next.ok);
+    EXPECT_EQ(next.billCode, QStringLiteral("SJ201704120007"));
 }
 
 TEST_F(Maintenance, RestoreRefusesWhatItCannotUse)
 {
-    const QString question = QStringLiteral("只能用于同一个版本的数据恢复，不同版本的数据不能恢复\n\n★★特别提醒：该功能不可用于数据升级★★\n\n"
-                                            "数据更新将会覆盖现有所有数据，确定继续吗？");
     // A name that does not exist: nothing happens.
-    expectQuestion(question);
+    expectQuestion(RestoreQuestion);
     prompts->expectOpenFile(folder.file(QStringLiteral("missing.bak")));
     RestoreDatabaseCommand(*main);
 
-    // Files that are no backup of this program are named as such; a sound backup whose copy
-    // or rename fails is a failure of the restore itself. The live database stays in every case.
+    // Files that start-up would refuse are no backup; a sound backup whose copy or rename
+    // fails is a failure of the restore itself. The live file stays as it was, byte for byte.
     auto write = [&](const QString& name, const QByteArray& bytes) {
         EXPECT_TRUE(testing_support::writeBytes(folder.file(name), bytes));
         return folder.file(name);
     };
+    auto made = [&](const QString& name, const QStringList& statements) {
+        db::Connection c;
+        c.open(folder.file(name), db::OpenMode::Create);
+        for (const QString& sql : statements)
+            c.execute(sql);
+        return folder.file(name);
+    };
     const QString junk = write(QStringLiteral("junk.bak"), QByteArray(4096, 'x'));
     const QString empty = write(QStringLiteral("empty.bak"), {});
-    const QString foreign = folder.file(QStringLiteral("foreign.bak"));
-    {
-        db::Connection c;
-        c.open(foreign, db::OpenMode::Create);
-        c.execute(QStringLiteral("create table notes(a integer)"));
-    }
+    const QString foreign = made(QStringLiteral("foreign.bak"), {QStringLiteral("create table notes(a integer)")});
+    const QString optionsOnly = made(QStringLiteral("options.bak"),
+                                     {QStringLiteral("create table xt_accountset(accountsetid integer primary key,"
+                                                     "cfgkey varchar(50),cfgvalues varchar(50))")});
     const QString backup = folder.file(QStringLiteral("b.bak"));
-    ASSERT_TRUE(BackupDatabase(ShareDM1->ShareConn, backup));
+    ASSERT_EQ(BackupDatabase(ShareDM1->ShareConn, backup), BackupOutcome::Done);
     const QByteArray whole = testing_support::readBytes(backup);
     const QString truncated = write(QStringLiteral("truncated.bak"), whole.left(whole.size() / 2));
+    const QString newer = folder.file(QStringLiteral("newer.bak"));
+    ASSERT_TRUE(QFile::copy(backup, newer));
+    {
+        db::Connection c;
+        c.open(newer);
+        c.execute(QStringLiteral("pragma user_version=%1").arg(SchemaVersion + 1));
+        c.execute(QStringLiteral("alter table ss_sale add column refundof integer"));
+    }
+    const QString damaged = folder.file(QStringLiteral("damaged.bak"));
+    ASSERT_TRUE(QFile::copy(backup, damaged));
+    ASSERT_GT(testing_support::damageTablePages(damaged, QStringLiteral("g_config"), 1), 0);
     exec(QStringLiteral("insert into aa_unit(unitid,name) values(1,'个')"));
 
     const QString notABackup = QStringLiteral("所选文件不是有效的备份文件！");
@@ -313,19 +418,27 @@ TEST_F(Maintenance, RestoreRefusesWhatItCannotUse)
         bool failRename;
         QString message;
     };
-    for (const Case& c : {Case{junk, false, false, notABackup}, Case{empty, false, false, notABackup},
-                          Case{foreign, false, false, notABackup}, Case{truncated, false, false, notABackup},
-                          Case{backup, true, false, failed}, Case{backup, false, true, failed}}) {
+    for (const Case& c :
+         {Case{junk, false, false, notABackup}, Case{empty, false, false, notABackup},
+          Case{foreign, false, false, notABackup}, Case{optionsOnly, false, false, notABackup},
+          Case{truncated, false, false, notABackup}, Case{newer, false, false, notABackup},
+          Case{damaged, false, false, notABackup}, Case{backup, true, false, failed},
+          Case{backup, false, true, failed}}) {
         SCOPED_TRACE(c.chosen.toStdString());
+        const QByteArray live = testing_support::readBytes(db());
+        const QByteArray chosen = testing_support::readBytes(c.chosen);
         files->failCopy = c.failCopy;
         files->failRename = c.failRename;
-        expectQuestion(question);
+        expectQuestion(RestoreQuestion);
         prompts->expectOpenFile(c.chosen);
         prompts->expect(c.message);
         RestoreDatabaseCommand(*main);
         EXPECT_TRUE(ShareDM1->ShareConn.isOpen());
+        EXPECT_EQ(testing_support::readBytes(db()), live);
+        EXPECT_EQ(testing_support::readBytes(c.chosen), chosen);
         EXPECT_EQ(countRows(QStringLiteral("aa_unit")), 1);
         EXPECT_FALSE(QFile::exists(db() + QStringLiteral(".restore")));
+        EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*恢复前*")}).isEmpty());
     }
     EXPECT_TRUE(terminations.isEmpty());
 }

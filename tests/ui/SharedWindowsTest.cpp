@@ -187,11 +187,11 @@ TEST_F(SharedWindows, BackupReplacesOnlyWithACompleteCopy)
 {
     const QString target = DailyBackupPath(folder.path(), QDate(2017, 4, 12));
     EXPECT_TRUE(target.endsWith(QStringLiteral("/自动备份数据/2017-04-12_data.bak")));
-    EXPECT_FALSE(BackupDatabaseTo(ShareDM1->ShareConn, target));
+    EXPECT_EQ(BackupDatabaseTo(ShareDM1->ShareConn, target), BackupOutcome::Failed);
     EXPECT_FALSE(QFile::exists(target));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("自动备份数据")));
-    EXPECT_TRUE(BackupDatabaseTo(ShareDM1->ShareConn, target));
-    EXPECT_TRUE(BackupDatabaseTo(ShareDM1->ShareConn, target));
+    EXPECT_EQ(BackupDatabaseTo(ShareDM1->ShareConn, target), BackupOutcome::Done);
+    EXPECT_EQ(BackupDatabaseTo(ShareDM1->ShareConn, target), BackupOutcome::Done);
     EXPECT_EQ(QDir(folder.file(QStringLiteral("自动备份数据"))).entryList(QDir::Files).size(), 1);
 }
 

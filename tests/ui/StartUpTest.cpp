@@ -1,5 +1,7 @@
 #include "ShellTestSupport.h"
 
+#include "core/DataFolder.h"
+#include "core/DatabaseFaults.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "core/ui/AppIcon.h"
@@ -9,6 +11,7 @@
 #include "core/ui/TFrm_Company.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/SingleInstance.h"
+#include "support/DatabaseDamage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -145,6 +148,66 @@ TEST_F(StartUp, DatabaseFileFaultsAreToldInChineseAndTheFileIsLeftAlone)
     // The raw detail is kept for whoever looks into it.
     QDir logs(folder.file(QStringLiteral("ErrorLog")));
     EXPECT_FALSE(logs.entryList(QDir::Files).isEmpty());
+}
+
+// A journal left by another copy's crash is set aside before the file is opened, and the
+// user is told where it lies before the login.
+TEST_F(StartUp, AJournalSetAsideIsToldBeforeTheLogin)
+{
+    DisconnectDatabase();
+    const QString path = DatabasePath();
+    {
+        db::Connection c;
+        c.open(path);
+        for (int i = 1; i <= 3; ++i)
+            c.execute(QStringLiteral("insert into ss_sale(saleid,billcode,remark) values(%1,'SJ000%1',hex(randomblob(3000)))").arg(i));
+    }
+    QDir(folder.path()).mkdir(QStringLiteral("other"));
+    const QString other = testing_support::copyShippedDatabase(folder, QStringLiteral("other/velmodata18.0.mdb"));
+    ASSERT_TRUE(testing_support::leaveHotJournal(
+        other, {QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<2000) "
+                               "insert into ss_sale(saleid,remark) select i,hex(randomblob(1000)) from n")}));
+    ASSERT_TRUE(QFile::copy(other + QStringLiteral("-journal"), path + QStringLiteral("-journal")));
+
+    prompts->expectContaining(QStringLiteral("不属于它的未完成修改"));
+    onNextModal<TForm_XT_UserLogin>([](TForm_XT_UserLogin* login) { QTest::mouseClick(login->BitBtn2, Qt::LeftButton); });
+    StartUpResult r = StartProgram(inProcess());
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_NE(ShareDM1, nullptr);
+    EXPECT_EQ(countRows(QStringLiteral("ss_sale")), 3);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("velmodata18.0.mdb-journal.*")}).size(), 1);
+}
+
+// A database path that is a link loop or a link to nothing says so, not that the file is
+// missing, and the data folder's preparation puts no fresh database in its place.
+TEST_F(StartUp, ADatabaseLinkThatLeadsNowhereIsToldAsSuch)
+{
+    DisconnectDatabase();
+    const QString path = DatabasePath();
+    const QString shipped = QFileInfo(testing_support::shippedDatabasePath()).absolutePath();
+    for (const bool loop : {true, false}) {
+        SCOPED_TRACE(loop);
+        QFile::remove(path);
+        QFile::remove(folder.file(QStringLiteral("loop")));
+        if (loop) {
+            ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("loop")), path));
+            ASSERT_TRUE(QFile::link(path, folder.file(QStringLiteral("loop"))));
+        } else {
+            ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("unmounted/velmodata18.0.mdb")), path));
+        }
+        const QString told = DatabaseFaultText(DatabaseFault::Unresolvable, path);
+        EXPECT_FALSE(told.contains(QStringLiteral("找不到")));
+        EXPECT_EQ(PrepareDataFolder(folder.path(), shipped), told);
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        prompts->expect(told);
+        StartUpResult r = StartProgram(inProcess());
+        EXPECT_FALSE(r.main);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("unmounted"))));
+    }
+    EXPECT_TRUE(DatabaseFaultText(DatabaseFault::Unresolvable, path).contains(QStringLiteral("循环的链接")));
 }
 
 TEST(SingleInstanceLock, SecondHolderIsRefusedUntilTheFirstIsGone)

@@ -1,13 +1,7 @@
 #include "DailyBackup.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DbGate.h"
-
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <cstdio>
-#include <sqlite3.h>
 
 QString DailyBackupPath(const QString& dataDir, const QDate& day)
 {
@@ -15,48 +9,9 @@ QString DailyBackupPath(const QString& dataDir, const QDate& day)
         + QStringLiteral("_data.bak");
 }
 
-namespace {
-
-bool copyInto(sqlite3* source, const QString& path)
+BackupOutcome BackupDatabaseTo(db::Connection& source, const QString& target)
 {
-    sqlite3* target = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(name.constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    bool ok = rc == SQLITE_OK;
-    if (ok) {
-        sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
-        ok = backup != nullptr;
-        if (backup) {
-            rc = sqlite3_backup_step(backup, -1);
-            ok = rc == SQLITE_DONE;
-            ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
-        }
-    }
-    ok = sqlite3_close(target) == SQLITE_OK && ok;
-    return ok;
-}
-
-} // namespace
-
-bool BackupDatabaseTo(db::Connection& source, const QString& target)
-{
-    if (!source.isOpen())
-        return false;
-    const QFileInfo info(target);
-    if (!info.absoluteDir().exists())
-        return false;
-    const QString temporary = target + QStringLiteral(".part");
-    QFile::remove(temporary);
-    bool ok = false;
-    {
-        db::GateLock gate;
-        ok = copyInto(source.handle(), temporary);
-    }
-    if (ok) {
-        QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        ok = std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0;
-    }
-    if (!ok)
-        QFile::remove(temporary);
-    return ok;
+    if (!QFileInfo(target).absoluteDir().exists())
+        return BackupOutcome::Failed;
+    return BackupDatabase(source, target);
 }

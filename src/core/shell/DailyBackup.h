@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DatabaseMaintenance.h"
+
 #include <QDate>
 #include <QString>
 
@@ -8,7 +10,7 @@ namespace db { class Connection; }
 // The exit backup: 自动备份数据/<yyyy-mm-dd>_data.bak in the data folder.
 QString DailyBackupPath(const QString& dataDir, const QDate& day);
 
-// Copies the live database through SQLite's online backup into a temporary file beside the
-// target and renames it over the target, so an earlier backup is only replaced by a
-// complete one. The folder is never created. False on any failure (nothing is left behind).
-bool BackupDatabaseTo(db::Connection& source, const QString& target);
+// The exit backup made like a manual one (BackupDatabase): a damaged database is not backed
+// up and an earlier backup of the day is only replaced by a complete one. The folder is never
+// created: without it the outcome is Failed.
+BackupOutcome BackupDatabaseTo(db::Connection& source, const QString& target);

@@ -2,7 +2,10 @@
 
 #include "MaintenanceFiles.h"
 #include "core/CodeMarks.h"
+#include "core/DataFolder.h"
+#include "core/DatabaseFaults.h"
 #include "core/ErrorLog.h"
+#include "core/SchemaUpgrade.h"
 #include "core/SharedSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -14,6 +17,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -36,6 +40,51 @@ QString quotedName(const QString& name)
 QString siblingPath(const QString& databasePath, const QString& name)
 {
     return QFileInfo(databasePath).absolutePath() + QLatin1Char('/') + name;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+#ifdef Q_OS_UNIX
+    // Device and inode see through every link, hard or symbolic, and every spelling.
+    struct stat sa, sb;
+    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+#endif
+    const QString target = QFileInfo(b).canonicalFilePath();
+    return !target.isEmpty() && target == QFileInfo(a).canonicalFilePath();
+}
+
+// The path with every link and spelling resolved as far as the file system allows; a
+// final link is followed also when what it names does not exist yet.
+QString resolvedName(const QString& path)
+{
+    std::error_code ec;
+    std::filesystem::path p(path.toStdU16String());
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(p, ec); ++hops) {
+        const std::filesystem::path next = std::filesystem::read_symlink(p, ec);
+        if (ec)
+            break;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(p, ec);
+    return QString::fromStdU16String((ec ? p : resolved).lexically_normal().u16string());
+}
+
+// Gives the incoming file the codes the live file has handed out. False when the incoming
+// file cannot take them.
+bool keepCodesTaken(db::Connection& live, const QString& incoming)
+{
+    const QList<CodeMark> taken = CodesTaken(live);
+    try {
+        db::Connection c;
+        c.open(incoming, db::OpenMode::ReadWrite);
+        db::Transaction tx(c);
+        KeepCodesTaken(c, taken);
+        tx.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void reopen(db::Connection& live, const QString& path)
@@ -86,21 +135,26 @@ bool IsLiveDatabaseFile(const db::Connection& live, const QString& path)
 {
     if (live.path().isEmpty() || path.isEmpty())
         return false;
-#ifdef Q_OS_UNIX
-    // Device and inode see through every link, hard or symbolic, and every spelling.
-    struct stat a, b;
-    if (::stat(QFile::encodeName(live.path()).constData(), &a) == 0
-        && ::stat(QFile::encodeName(path).constData(), &b) == 0)
-        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-#endif
-    const QString target = QFileInfo(path).canonicalFilePath();
-    return !target.isEmpty() && target == QFileInfo(live.path()).canonicalFilePath();
+    if (sameFile(live.path(), path))
+        return true;
+    // The companions rarely exist, so they are compared by their resolved names.
+    const QString target = resolvedName(path);
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (target == resolvedName(live.path()) + QLatin1String(suffix))
+            return true;
+    return false;
 }
 
-bool BackupDatabase(db::Connection& live, const QString& target)
+BackupOutcome BackupDatabase(db::Connection& live, const QString& target)
 {
     if (!live.isOpen() || target.isEmpty() || IsLiveDatabaseFile(live, target))
-        return false;
+        return BackupOutcome::Failed;
+    try {
+        if (!QuickCheckProblems(live).isEmpty())
+            return BackupOutcome::SourceDamaged;
+    } catch (const db::DbError& e) {
+        return FaultOfError(e) == DatabaseFault::Damaged ? BackupOutcome::SourceDamaged : BackupOutcome::Failed;
+    }
     MaintenanceFiles& files = maintenanceFiles();
     const QString part = target + QStringLiteral(".part");
     files.remove(part);
@@ -112,20 +166,7 @@ bool BackupDatabase(db::Connection& live, const QString& target)
     ok = ok && files.rename(part, target);
     if (!ok)
         files.remove(part);
-    return ok;
-}
-
-QString IntegrityProblems(db::Connection& connection)
-{
-    db::Query q(connection);
-    q.open(QStringLiteral("pragma integrity_check"));
-    QStringList problems;
-    for (; !q.eof(); q.next()) {
-        const QString line = db::Query::toText(q.value(0));
-        if (line != QLatin1String("ok"))
-            problems << line;
-    }
-    return problems.join(QLatin1Char('\n'));
+    return ok ? BackupOutcome::Done : BackupOutcome::Failed;
 }
 
 QString DatabaseFileProblem(const QString& path)
@@ -135,39 +176,51 @@ QString DatabaseFileProblem(const QString& path)
     try {
         db::Connection c;
         c.open(path, db::OpenMode::ReadWrite);
-        db::Query q(c);
-        q.open(QStringLiteral("select count(*) as n from sqlite_master where type='table' and name='xt_accountset'"));
-        if (q.asInt(QStringLiteral("n")) == 0)
-            return QStringLiteral("不是本软件的数据文件");
-        return IntegrityProblems(c);
+        if (IsNewerSchema(c))
+            return QStringLiteral("数据文件来自更新版本的软件");
+        return SoundDatabaseProblem(c);
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }
 }
 
-RestoreOutcome RestoreDatabase(db::Connection& live, const QString& backup)
+RestoreResult RestoreDatabase(db::Connection& live, const QString& backup)
 {
+    RestoreResult result;
     const QString path = live.path();
     if (path.isEmpty())
-        return RestoreOutcome::Failed;
+        return result;
     MaintenanceFiles& files = maintenanceFiles();
     const QString incoming = path + QStringLiteral(".restore");
     files.remove(incoming);
     if (!files.copy(backup, incoming)) {
         files.remove(incoming);
-        return RestoreOutcome::Failed;
+        return result;
     }
     if (!DatabaseFileProblem(incoming).isEmpty()) {
         files.remove(incoming);
-        return RestoreOutcome::NotABackup;
+        result.outcome = RestoreOutcome::NotABackup;
+        return result;
     }
+    if (!keepCodesTaken(live, incoming)) {
+        files.remove(incoming);
+        return result;
+    }
+    const QString kept = FreeDatedName(siblingPath(path, QString()), QStringLiteral("_恢复前_data.bak"), sys::now());
     db::GateLock gate;
     live.close();
-    const bool ok = files.rename(incoming, path);
-    if (!ok)
+    // A copy, not a rename: the database name never stands empty.
+    const bool ok = files.copy(path, kept) && files.rename(incoming, path);
+    if (!ok) {
         files.remove(incoming);
+        files.remove(kept);
+    }
     reopen(live, path);
-    return ok ? RestoreOutcome::Restored : RestoreOutcome::Failed;
+    if (ok) {
+        result.outcome = RestoreOutcome::Restored;
+        result.replacedKeptAs = kept;
+    }
+    return result;
 }
 
 bool CompactDatabaseFile(db::Connection& live)

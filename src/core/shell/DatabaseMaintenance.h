@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DatabaseChecks.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -19,20 +21,27 @@ bool ClearDatabase(db::Connection& live);
 // "<yyyy-mm-dd>_data.bak".
 QString ProposedBackupName(const QDate& day);
 
-// Whether a path names the live database file itself, also through another spelling of
-// its path or a link: a backup renamed over it would cut the connection off its file.
+// Whether a path names the live database file, or the journal, WAL or shared-memory file
+// SQLite keeps beside it, also through another spelling of its path or a link: a backup
+// renamed over the first would cut the connection off its file, one written as the others
+// is taken for SQLite's own and deleted at the next open.
 bool IsLiveDatabaseFile(const db::Connection& live, const QString& path);
 
+enum class BackupOutcome
+{
+    Done,
+    SourceDamaged, // the live file fails its quick check: no backup is made
+    Failed         // refused target or a failed file step; an earlier file is left as it was
+};
+
 // A consistent copy of the live database written to a temporary name beside the target and
-// renamed over it, so an existing file is only replaced by a complete backup. Refuses (false)
-// a target that is the live database file.
-bool BackupDatabase(db::Connection& live, const QString& target);
+// renamed over it, so an existing file is only replaced by a complete backup of a sound
+// database. Refuses a target that is the live database file or one of its companions.
+BackupOutcome BackupDatabase(db::Connection& live, const QString& target);
 
-// Empty when the file is one of our databases whose integrity check passes, else the reason.
+// Empty when the file is one of our databases that start-up would take (the program's
+// tables, integrity) from a layout this program knows, else the reason.
 QString DatabaseFileProblem(const QString& path);
-
-// The rows of "pragma integrity_check" other than "ok"; empty for a sound database.
-QString IntegrityProblems(db::Connection& connection);
 
 enum class RestoreOutcome
 {
@@ -41,11 +50,19 @@ enum class RestoreOutcome
     Failed      // a file step failed; the live database is as it was
 };
 
+struct RestoreResult
+{
+    RestoreOutcome outcome = RestoreOutcome::Failed;
+    QString replacedKeptAs; // where the replaced database now lies (after a restore)
+};
+
 // Replaces the database file by a sound backup: copied beside the database first, checked,
-// then renamed over it while the connection is closed and the database gate held. The
-// connection is opened again on whichever file is in place. The caller stops every other
-// connection (the SMS sender) first and ends the program after a success.
-RestoreOutcome RestoreDatabase(db::Connection& live, const QString& backup);
+// given the live file's taken codes (so no number is handed out twice), then renamed over
+// it while the connection is closed and the database gate held. The replaced file is kept
+// in the data folder as "<yyyy-mm-dd_hhmmss>_恢复前_data.bak". The connection is opened again
+// on whichever file is in place. The caller stops every other connection (the SMS sender)
+// first and ends the program after a success.
+RestoreResult RestoreDatabase(db::Connection& live, const QString& backup);
 
 // Compacts the database: VACUUM INTO temp.mdb, the old file kept as "bak", the compacted
 // copy renamed over the database, the connection opened again. The database file is never

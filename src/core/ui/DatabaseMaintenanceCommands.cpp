@@ -3,6 +3,7 @@
 #include "MainSmsHook.h"
 #include "ProgramExit.h"
 #include "TForm_Main.h"
+#include "core/DatabaseFaults.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "core/shell/DatabaseMaintenance.h"
@@ -78,7 +79,11 @@ void BackupDatabaseCommand(TForm_Main&)
         ShowInfoBox(QStringLiteral("不能备份到正在使用的数据库文件上，请另选备份文件的位置或名称！"));
         return;
     }
-    ShowInfoBox(BackupDatabase(ShareDM1->ShareConn, path) ? QStringLiteral("备份成功！") : QStringLiteral("备份失败！"));
+    switch (BackupDatabase(ShareDM1->ShareConn, path)) {
+    case BackupOutcome::Done: ShowInfoBox(QStringLiteral("备份成功！")); break;
+    case BackupOutcome::SourceDamaged: ShowInfoBox(DamagedDatabaseText(QStringLiteral("没有备份"), DatabasePath())); break;
+    case BackupOutcome::Failed: ShowInfoBox(QStringLiteral("备份失败！")); break;
+    }
 }
 
 void RestoreDatabaseCommand(TForm_Main& main)
@@ -92,25 +97,26 @@ void RestoreDatabaseCommand(TForm_Main& main)
         return;
     // Every other connection is closed first; a restore that fails leaves the program
     // running, so the sender is started again then.
-    RestoreOutcome outcome = RestoreOutcome::Failed;
+    RestoreResult result;
     {
         WaitHint wait(QStringLiteral("正在恢复数据，请稍候......"));
         MainSmsHook* hook = main.smsHook();
         if (hook)
             hook->stop();
-        outcome = RestoreDatabase(ShareDM1->ShareConn, path);
-        if (outcome != RestoreOutcome::Restored && hook)
+        result = RestoreDatabase(ShareDM1->ShareConn, path);
+        if (result.outcome != RestoreOutcome::Restored && hook)
             hook->start();
     }
-    if (outcome == RestoreOutcome::NotABackup) {
+    if (result.outcome == RestoreOutcome::NotABackup) {
         ShowInfoBox(QStringLiteral("所选文件不是有效的备份文件！"));
         return;
     }
-    if (outcome == RestoreOutcome::Failed) {
+    if (result.outcome == RestoreOutcome::Failed) {
         ShowInfoBox(QStringLiteral("恢复过程中出现异常！请退出系统再试一次。"));
         return;
     }
-    ShowInfoBox(QStringLiteral("恢复成功！系统将退出，请重新打开系统！"));
+    ShowInfoBox(QStringLiteral("恢复成功！系统将退出，请重新打开系统！\r\n被替换的数据库已保存为：")
+                + QDir::toNativeSeparators(result.replacedKeptAs));
     TerminateProgram();
 }
 

@@ -55,7 +55,8 @@ StartUpResult StartProgram(const StartUpOptions& options)
     }
     try {
         SetShareConnBusyWait(std::make_shared<WaitWindowBusyWait>());
-        ConnectDatabase();
+        if (const QString notice = ConnectDatabase(); !notice.isEmpty())
+            ShowInfoBox(notice);
         {
             TForm_XT_UserLogin login;
             login.LoginMode = 1;

@@ -10,6 +10,7 @@
 #include "TFrm_Company.h"
 #include "UpdateCommands.h"
 #include "core/ConfigIni.h"
+#include "core/DatabaseFaults.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "core/shell/DailyBackup.h"
@@ -376,14 +377,17 @@ void TForm_Main::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    BackupOutcome backup = BackupOutcome::Failed;
     {
         WaitHint wait(QStringLiteral("正在备份数据，请稍候......"));
         StopUpdateCheck();
         StopSmsSender();
         // A failed backup (no folder, a full disk) must not keep the program from closing.
         if (ShareDM1)
-            BackupDatabaseTo(ShareDM1->ShareConn, DailyBackupPath(State().AppDir, sys::today()));
+            backup = BackupDatabaseTo(ShareDM1->ShareConn, DailyBackupPath(State().AppDir, sys::today()));
     }
+    if (backup == BackupOutcome::SourceDamaged)
+        ShowInfoBox(DamagedDatabaseText(QStringLiteral("本次退出没有做自动备份"), DatabasePath()));
     event->accept();
 }
 

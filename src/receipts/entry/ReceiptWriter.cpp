@@ -5,6 +5,7 @@
 #include "ReceiptHeaderColumns.h"
 #include "ReceiptMasters.h"
 #include "core/BillCode.h"
+#include "core/DatabaseFaults.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "core/SharedSql.h"
@@ -66,7 +67,7 @@ public:
         } catch (const std::exception& e) {
             out.ok = false;
             out.detail = QString::fromUtf8(e.what());
-            out.message = modify ? EditFailed : NewFailed;
+            out.message = SaveFailureMessage(e, modify ? EditFailed : NewFailed);
             if (!modify) {
                 out.saleId = 0;
                 out.billCode.clear();

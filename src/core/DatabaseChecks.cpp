@@ -1,0 +1,72 @@
+#include "DatabaseChecks.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+const QStringList ProgramTables = {
+    QStringLiteral("ss_sale"),       QStringLiteral("ss_saledetail"), QStringLiteral("aa_company"),
+    QStringLiteral("aa_stuclass"),   QStringLiteral("aa_unit"),       QStringLiteral("aa_chargetype"),
+    QStringLiteral("aa_remark"),     QStringLiteral("aa_goods"),      QStringLiteral("aa_goodstype"),
+    QStringLiteral("aa_staff"),      QStringLiteral("pr_printcfg"),   QStringLiteral("xt_tablekey"),
+    QStringLiteral("xt_log"),        QStringLiteral("xt_billconfig"), QStringLiteral("xt_accountset"),
+    QStringLiteral("xt_userinfo"),   QStringLiteral("xt_userloginpwd"), QStringLiteral("g_config")};
+
+namespace {
+
+QString checkRows(db::Connection& connection, const QString& pragma)
+{
+    db::Query q(connection);
+    q.open(pragma);
+    QStringList problems;
+    for (; !q.eof(); q.next()) {
+        const QString line = db::Query::toText(q.value(0));
+        if (line != QLatin1String("ok"))
+            problems << line;
+    }
+    return problems.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString MissingProgramTables(db::Connection& connection)
+{
+    db::Query q(connection);
+    q.open(QStringLiteral("select lower(name) as name from sqlite_master where type='table'"));
+    QStringList present;
+    for (; !q.eof(); q.next())
+        present << q.asString(QStringLiteral("name"));
+    QStringList missing;
+    for (const QString& table : ProgramTables)
+        if (!present.contains(table))
+            missing << table;
+    return missing.join(QLatin1Char(','));
+}
+
+QString IntegrityProblems(db::Connection& connection)
+{
+    return checkRows(connection, QStringLiteral("pragma integrity_check"));
+}
+
+QString QuickCheckProblems(db::Connection& connection)
+{
+    return checkRows(connection, QStringLiteral("pragma quick_check"));
+}
+
+QString SoundDatabaseProblem(db::Connection& connection)
+{
+    const QString missing = MissingProgramTables(connection);
+    if (!missing.isEmpty())
+        return QStringLiteral("the program's tables are missing: ") + missing;
+    return IntegrityProblems(connection);
+}
+
+QString SoundDatabaseProblem(const QString& path)
+{
+    try {
+        db::Connection c;
+        c.open(path, db::OpenMode::ReadWrite);
+        return SoundDatabaseProblem(c);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}

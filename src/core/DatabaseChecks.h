@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db { class Connection; }
+
+// What the program asks of a database file before it relies on it: at start, before a
+// journal is applied, before a restore and before a backup.
+
+// The tables of the oldest layout: a file without one of them is no database of this program.
+extern const QStringList ProgramTables;
+
+// The program tables the file lacks, comma-separated; empty when it has them all.
+QString MissingProgramTables(db::Connection& connection);
+
+// The rows of "pragma integrity_check" other than "ok"; empty for a sound database.
+QString IntegrityProblems(db::Connection& connection);
+
+// The same through "pragma quick_check": every page read, no index compared with its table.
+QString QuickCheckProblems(db::Connection& connection);
+
+// Empty when the file holds every program table and passes the integrity check, else the
+// reason (for the error log).
+QString SoundDatabaseProblem(db::Connection& connection);
+// The same for the file at `path`, a file that cannot be opened included. Opening it applies
+// a journal beside it, so call it on a file of one's own (a scratch copy).
+QString SoundDatabaseProblem(const QString& path);

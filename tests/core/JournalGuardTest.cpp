@@ -1,0 +1,225 @@
+#include "core/DatabaseChecks.h"
+#include "core/DatabaseFaults.h"
+#include "core/JournalGuard.h"
+#include "core/ProgramState.h"
+#include "core/ShareDM.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "support/DatabaseDamage.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace testing_support;
+
+namespace {
+
+// Receipts %2+1 to %2+%1 with long remarks.
+const QString SaveReceipts = QStringLiteral(
+    "with recursive n(i) as (select %2+1 union all select i+1 from n where i<%2+%1) "
+    "insert into ss_sale(saleid,billcode,companyname,totalamt,remark) "
+    "select i,'SJ'||substr('0000'||i,-4),'学员'||i,i*10,hex(randomblob(400)) from n");
+
+QString receiptsOf(db::Connection& c)
+{
+    db::Query q(c);
+    q.open(QStringLiteral("select count(*)||'/'||sum(saleid)||'/'||sum(totalamt) from ss_sale"));
+    return q.asString(q.fieldName(0));
+}
+
+const QString AllReceipts = QStringLiteral("600/180300/1803000.0");
+
+// A data folder whose database holds 600 receipts, saved a hundred at a time.
+class JournalAtStart : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        State().AppDir = folder.path();
+        db = copyShippedDatabase(folder);
+        db::Connection c;
+        c.open(db);
+        for (int saved = 0; saved < 600; saved += 100) {
+            if (saved == 300) // a copy made on the way, as a school copies its file to another computer
+                QFile::copy(db, folder.file(QStringLiteral("earlier.mdb")));
+            c.execute(SaveReceipts.arg(100).arg(saved));
+        }
+    }
+    void TearDown() override
+    {
+        DisconnectDatabase();
+        State().AppDir.clear();
+    }
+    QString receipts() { return receiptsOf(ShareDM1->ShareConn); }
+    QStringList setAside() const
+    {
+        return QDir(folder.path()).entryList({QStringLiteral("velmodata18.0.mdb-journal.*")}, QDir::Files);
+    }
+
+    TempFolder folder;
+    ScopedClock clock{QStringLiteral("2017-04-12 09:00:00")};
+    QString db;
+};
+
+} // namespace
+
+// The journal of a crash of another copy (a fresh installation's file, or a copy made when
+// this one held half its receipts) would put that copy's pages into this file and cut it
+// back to that copy's size; it is set aside, kept as it was, and the file opens whole.
+TEST_F(JournalAtStart, AJournalOfAnotherDatabaseIsSetAsideAndTheFileOpensWhole)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("other"));
+    const QString other = folder.file(QStringLiteral("other/velmodata18.0.mdb"));
+    for (const QString& source : {shippedDatabasePath(), folder.file(QStringLiteral("earlier.mdb"))}) {
+        SCOPED_TRACE(source.toStdString());
+        DisconnectDatabase();
+        for (const QString& name : setAside())
+            QFile::remove(folder.file(name));
+        QFile::remove(other);
+        ASSERT_TRUE(QFile::copy(source, other));
+        ASSERT_TRUE(leaveHotJournal(other, {SaveReceipts.arg(3000).arg(5000)}));
+        const QByteArray journal = readBytes(other + QStringLiteral("-journal"));
+        ASSERT_TRUE(writeBytes(db + QStringLiteral("-journal"), journal));
+        {
+            // What SQLite alone makes of it: receipts lost, or a file it cannot read.
+            TempFolder trial;
+            ASSERT_TRUE(QFile::copy(db, trial.file(QStringLiteral("t.mdb"))));
+            ASSERT_TRUE(QFile::copy(db + QStringLiteral("-journal"), trial.file(QStringLiteral("t.mdb-journal"))));
+            QString left;
+            try {
+                db::Connection c;
+                c.open(trial.file(QStringLiteral("t.mdb")));
+                left = receiptsOf(c);
+            } catch (const db::DbError&) {
+            }
+            ASSERT_NE(left, AllReceipts);
+        }
+        const QByteArray file = readBytes(db);
+
+        const QString notice = ConnectDatabase();
+        ASSERT_NE(ShareDM1, nullptr);
+        EXPECT_EQ(receipts(), AllReceipts);
+        EXPECT_EQ(IntegrityProblems(ShareDM1->ShareConn), QString());
+        EXPECT_EQ(readBytes(db), file);
+        EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
+        ASSERT_EQ(setAside(), QStringList{QStringLiteral("velmodata18.0.mdb-journal.2017-04-12_090000")});
+        const QString aside = folder.file(setAside().first());
+        EXPECT_EQ(readBytes(aside), journal);
+        EXPECT_EQ(notice, JournalSetAsideText(aside));
+        EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(aside)));
+        EXPECT_TRUE(notice.contains(QStringLiteral("不属于它的未完成修改")));
+
+        // A second leftover in the same second gets a name of its own; the first stays.
+        DisconnectDatabase();
+        ASSERT_TRUE(writeBytes(db + QStringLiteral("-journal"), journal));
+        EXPECT_NE(ConnectDatabase(), QString());
+        EXPECT_EQ(setAside().size(), 2);
+        EXPECT_EQ(readBytes(aside), journal);
+        EXPECT_EQ(receipts(), AllReceipts);
+    }
+}
+
+// The file's own crash is rolled back as always: the half-done change is gone.
+TEST_F(JournalAtStart, TheDatabasesOwnHotJournalIsRolledBack)
+{
+    ASSERT_TRUE(leaveHotJournal(db, {QStringLiteral("delete from ss_sale where saleid<=300"),
+                                     QStringLiteral("update ss_sale set totalamt=0"),
+                                     SaveReceipts.arg(3000).arg(1000)}));
+    EXPECT_EQ(ConnectDatabase(), QString());
+    EXPECT_EQ(receipts(), AllReceipts);
+    EXPECT_EQ(IntegrityProblems(ShareDM1->ShareConn), QString());
+    EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
+    EXPECT_TRUE(setAside().isEmpty());
+}
+
+// When neither the file with the journal nor the file alone is sound, start-up says the file
+// is damaged and leaves both exactly as they were.
+TEST_F(JournalAtStart, ADamagedFileWithAForeignJournalIsReportedAndBothAreKept)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("other"));
+    const QString other = copyShippedDatabase(folder, QStringLiteral("other/velmodata18.0.mdb"));
+    ASSERT_TRUE(leaveHotJournal(other, {SaveReceipts.arg(3000).arg(5000)}));
+    const QByteArray journal = readBytes(other + QStringLiteral("-journal"));
+    ASSERT_GT(damageTablePages(db, QStringLiteral("ss_sale"), 20), 0);
+    ASSERT_TRUE(writeBytes(db + QStringLiteral("-journal"), journal));
+    const QByteArray file = readBytes(db);
+
+    try {
+        ConnectDatabase();
+        ADD_FAILURE() << "a damaged file was opened";
+    } catch (const DatabaseFaultError& e) {
+        EXPECT_EQ(e.fault(), DatabaseFault::Damaged);
+        EXPECT_EQ(e.message(), DatabaseFaultText(DatabaseFault::Damaged, db));
+    }
+    EXPECT_EQ(ShareDM1, nullptr);
+    EXPECT_EQ(readBytes(db), file);
+    EXPECT_EQ(readBytes(db + QStringLiteral("-journal")), journal);
+    EXPECT_TRUE(setAside().isEmpty());
+}
+
+// While another process holds the file's write lock, a journal beside it is that process's
+// business (SQLite would not apply it either): it is neither tried nor moved. Once that
+// process is gone, a journal that is not the file's own is set aside as usual.
+TEST_F(JournalAtStart, AJournalIsLeftAloneWhileAnotherProcessWritesTheFile)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("other"));
+    const QString other = copyShippedDatabase(folder, QStringLiteral("other/velmodata18.0.mdb"));
+    ASSERT_TRUE(leaveHotJournal(other, {SaveReceipts.arg(3000).arg(5000)}));
+    const QByteArray journal = readBytes(other + QStringLiteral("-journal"));
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        db::Connection c;
+        c.open(db);
+        c.execute(QStringLiteral("begin immediate"));
+        const char byte = 1;
+        (void)!write(ready[1], &byte, 1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_TRUE(writeBytes(db + QStringLiteral("-journal"), journal));
+
+    EXPECT_EQ(SetAsideForeignJournal(db), QString());
+    EXPECT_EQ(readBytes(db + QStringLiteral("-journal")), journal);
+    EXPECT_TRUE(setAside().isEmpty());
+
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_NE(ConnectDatabase(), QString());
+    EXPECT_EQ(receipts(), AllReceipts);
+    EXPECT_EQ(setAside().size(), 1);
+}
+
+// What the damaged-file message tells after a crash: a backup copied into place. The crash's
+// journal, still beside it, belongs to the file that was replaced.
+TEST_F(JournalAtStart, ABackupCopiedOverACrashedFileOpensWithoutTheCrashesJournal)
+{
+    const QString backup = folder.file(QStringLiteral("2017-04-12_data.bak"));
+    {
+        db::Connection c;
+        c.open(db);
+        c.execute(QStringLiteral("vacuum into '%1'").arg(backup));
+    }
+    ASSERT_TRUE(leaveHotJournal(db, {QStringLiteral("delete from ss_sale where saleid>300"),
+                                     SaveReceipts.arg(3000).arg(1000)}));
+    ASSERT_TRUE(QFile::remove(db));
+    ASSERT_TRUE(QFile::copy(backup, db));
+
+    EXPECT_NE(ConnectDatabase(), QString());
+    EXPECT_EQ(receipts(), AllReceipts);
+    EXPECT_EQ(IntegrityProblems(ShareDM1->ShareConn), QString());
+    EXPECT_EQ(setAside().size(), 1);
+}
