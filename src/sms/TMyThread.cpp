@@ -182,7 +182,7 @@ bool TMyThread::recordPending(bool waitForGate)
     return true;
 }
 
-bool TMyThread::recordOutcome(int smsid, const QString& mobile, bool accepted)
+bool TMyThread::recordOutcome(qint64 smsid, const QString& mobile, bool accepted)
 {
     PendingOutcome pending;
     pending.smsid = smsid;
@@ -205,7 +205,7 @@ bool TMyThread::fetch()
         q.open(QStringLiteral("select smsid,content,mobile from sm_sms where billstate=0 or "
                               "(billstate=2 and sendtimes<4) order by smsid asc limit 1"));
         if (!q.eof()) {
-            m_inHand = Message{q.asInt(QStringLiteral("smsid")), q.asString(QStringLiteral("content")),
+            m_inHand = Message{q.asInt64(QStringLiteral("smsid")), q.asString(QStringLiteral("content")),
                                q.asString(QStringLiteral("mobile"))};
             State().SmsSenderState = sms::SenderSending;
         }
@@ -275,7 +275,7 @@ void TMyThread::sendStep()
     hooks.writePanel = [this](int panel, const QString& text) { writePanel(panel, text); };
     // Not cancelled by a stop: once the request is out its answer decides, and a message
     // cut off mid-call could be sent twice. The time-outs bound the wait.
-    hooks.recordResult = [this, &message](int smsid, bool accepted) {
+    hooks.recordResult = [this, &message](qint64 smsid, bool accepted) {
         return recordOutcome(smsid, message.mobile, accepted);
     };
     const SmsGatewayOutcome outcome =

@@ -53,7 +53,7 @@ void setTitle(report::ReportLayout& layout, const PrintStyle& style)
     }
 }
 
-void setDatasets(int saleId)
+void setDatasets(qint64 saleId)
 {
     report::ReportDataset header;
     report::ReportDataset lines;
@@ -63,7 +63,7 @@ void setDatasets(int saleId)
 
 // The log row and the counter of one printed receipt, in one transaction. A failure of the
 // counter or the commit rolls both back and is only logged for the developer.
-void logPrinted(int saleId, const QString& billCode, const PrintStyle& style)
+void logPrinted(qint64 saleId, const QString& billCode, const PrintStyle& style)
 {
     try {
         db::Transaction tx(ShareDM1->ShareConn);
@@ -107,7 +107,7 @@ report::ReportEngine& frxReport1()
     return engine;
 }
 
-bool PrintSale(bool design, int saleId, const QString& billCode, int style, int copies)
+bool PrintSale(bool design, qint64 saleId, const QString& billCode, int style, int copies)
 {
     PrintSaleHost& host = CurrentPrintSaleHost();
     report::ReportEngine& engine = frxReport1();
