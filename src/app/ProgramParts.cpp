@@ -36,7 +36,7 @@ void installPrintSaleHost()
         hint->hide();
         hint->StaticText1->setText(TForm_XT_MyHint::DefaultText);
     };
-    host.queueSms = [](int saleId, const QString& billCode) { QueueReceiptSms(saleId, billCode); };
+    host.queueSms = [](qint64 saleId, const QString& billCode) { QueueReceiptSms(saleId, billCode); };
     host.openDesigner = [](report::ReportLayout& layout, const QString& fileName) {
         report::OpenReportDesigner(QApplication::activeWindow(), layout, fileName, frxReport1().datasets());
     };
@@ -58,7 +58,7 @@ void InstallProgramParts()
     RegisterSmsWindows();
     TForm_SM_Send1::setStudentPicker(&PickStudentsForSms);
     RegisterReceiptReportWindows();
-    SetReceiptSmsDialogs({[](QWidget* owner, int saleId, const QString& billCode) {
+    SetReceiptSmsDialogs({[](QWidget* owner, qint64 saleId, const QString& billCode) {
                               OpenSingleSmsDialog(owner, saleId, billCode);
                           },
                           [](QWidget* owner, ListView* list, int checkedCount) {

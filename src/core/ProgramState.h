@@ -52,9 +52,9 @@ struct ProgramState
     int ChildFormHeight = 0;
     bool MainShownForLogin = false;
     bool MainShownForCompany = false;
-    int CopySaleId = 0;
+    qint64 CopySaleId = 0;
     int SelectedBillType = 0;
-    int TransferCompanyId = 0;
+    qint64 TransferCompanyId = 0;
 
     bool isAdministrator() const { return CurOperatorType.contains(QStringLiteral("管理员")); }
 };

@@ -8,6 +8,8 @@
 #include "platform/sys/Clock.h"
 #include "platform/text/DateText.h"
 
+#include <limits>
+
 namespace {
 
 TShareDM1& dm()
@@ -61,33 +63,36 @@ bool UpdateRows(const QString& table, const QString& assignments, const QString&
                            params);
 }
 
-int NextTableKey(db::Connection& connection, const QString& table)
+qint64 NextTableKey(db::Connection& connection, const QString& table)
 {
     db::Query q(connection);
     q.open(QStringLiteral("select maxkey from xt_tablekey where tablename=?"), {table});
     const bool counted = !q.eof();
-    const qint64 counter = counted ? q.asInt64(QStringLiteral("maxkey")) : 0;
-    // A counter missing or behind its table (an older or hand-edited file) would hand out
-    // a key in use: continue past the table's highest key and set the counter there.
-    const qint64 key = std::max(counter, HighestTableKey(connection, table)) + 1;
+    const qint64 counter = counted ? KeyCounterValue(q.value(QStringLiteral("maxkey"))) : 0;
+    // A counter missing, behind its table or no number (an older or hand-edited file) would
+    // hand out a key in use: continue past the table's highest key and set the counter there.
+    const qint64 last = std::max(counter, HighestTableKey(connection, table));
+    if (last == std::numeric_limits<qint64>::max())
+        throw db::DbError(QStringLiteral("%1 的主键已用尽").arg(table));
+    const qint64 key = last + 1;
     if (counted)
         q.execute(QStringLiteral("update xt_tablekey set maxkey=? where tablename=?"), {key, table});
     else
         q.execute(QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,?)"), {table, key});
-    return int(key);
+    return key;
 }
 
-int NextTableKey(const QString& table)
+qint64 NextTableKey(const QString& table)
 {
     return NextTableKey(dm().ShareConn, table);
 }
 
-int InsertWithNewKey(const QString& table, const QString& fields, const QString& values, const db::Params& params)
+qint64 InsertWithNewKey(const QString& table, const QString& fields, const QString& values, const db::Params& params)
 {
     try {
         TShareDM1& m = dm();
         db::Transaction tx(m.ShareConn);
-        const int key = NextTableKey(m.ShareConn, table);
+        const qint64 key = NextTableKey(m.ShareConn, table);
         db::Params all = params;
         all << key;
         m.ShareUpdate1.execute(QStringLiteral("insert into ") + table + QLatin1Char('(') + fields
@@ -101,13 +106,13 @@ int InsertWithNewKey(const QString& table, const QString& fields, const QString&
 }
 
 void WriteOpLogAs(db::Connection& connection, const QString& operatorName, const QString& opcontent,
-                  const QString& billcode, int billid, int logflag)
+                  const QString& billcode, qint64 billid, int logflag)
 {
     // A savepoint even inside the caller's transaction: a failed log row then takes its
     // key back with it and leaves the caller's statements as they were.
     try {
         db::Transaction tx(connection);
-        const int key = NextTableKey(connection, QStringLiteral("xt_log"));
+        const qint64 key = NextTableKey(connection, QStringLiteral("xt_log"));
         db::Query q(connection);
         q.execute(QStringLiteral("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)"
                                  "values(?,?,?,?,?,?,?)"),
@@ -120,12 +125,12 @@ void WriteOpLogAs(db::Connection& connection, const QString& operatorName, const
 // Runs in a savepoint either way, so the flag changes nothing; it stays for the callers'
 // sake, which say whether they hold a transaction.
 void WriteOpLog(db::Connection& connection, bool /*ownTransaction*/, const QString& opcontent,
-                const QString& billcode, int billid, int logflag)
+                const QString& billcode, qint64 billid, int logflag)
 {
     WriteOpLogAs(connection, State().CurOperatorName, opcontent, billcode, billid, logflag);
 }
 
-void WriteOpLog(bool ownTransaction, const QString& opcontent, const QString& billcode, int billid, int logflag)
+void WriteOpLog(bool ownTransaction, const QString& opcontent, const QString& billcode, qint64 billid, int logflag)
 {
     if (!ShareDM1)
         return;

@@ -24,22 +24,23 @@ bool UpdateRows(const QString& table, const QString& assignments, const QString&
 
 // Draws the next key of the table and inserts it as the last value, in one transaction.
 // Returns the key, or 0 when anything failed (xt_tablekey is then unchanged).
-int InsertWithNewKey(const QString& table, const QString& fields, const QString& values,
+qint64 InsertWithNewKey(const QString& table, const QString& fields, const QString& values,
                      const db::Params& params = {});
 
 // Next integer key of a table from xt_tablekey (first key 1), inside the caller's
 // transaction so it is given up again when that rolls back. Never a key the table holds: a
-// counter missing or behind continues past the table's highest key. Errors rise.
-int NextTableKey(const QString& table);
-int NextTableKey(db::Connection& connection, const QString& table);
+// counter missing, behind or no number continues past the table's highest key. Keys are
+// 64-bit; a counter at the last one raises instead of wrapping. Errors rise.
+qint64 NextTableKey(const QString& table);
+qint64 NextTableKey(db::Connection& connection, const QString& table);
 
 // One xt_log row by the current operator at the program's time. With ownTransaction it
 // commits on its own; otherwise it runs inside the caller's transaction and a failure is
 // swallowed without undoing the caller's other statements. Never raises.
-void WriteOpLog(bool ownTransaction, const QString& opcontent, const QString& billcode, int billid, int logflag);
+void WriteOpLog(bool ownTransaction, const QString& opcontent, const QString& billcode, qint64 billid, int logflag);
 void WriteOpLog(db::Connection& connection, bool ownTransaction, const QString& opcontent,
-                const QString& billcode, int billid, int logflag);
+                const QString& billcode, qint64 billid, int logflag);
 // The same row by a named operator: for threads other than the user interface's, which
 // must not read the current operator while a login may change it.
 void WriteOpLogAs(db::Connection& connection, const QString& operatorName, const QString& opcontent,
-                  const QString& billcode, int billid, int logflag);
+                  const QString& billcode, qint64 billid, int logflag);

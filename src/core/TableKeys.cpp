@@ -4,6 +4,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QHash>
+#include <cmath>
 #include <vector>
 
 const QStringList KeyedTables = {
@@ -39,6 +40,25 @@ QString keyColumn(db::Connection& connection, const QString& table)
 
 } // namespace
 
+qint64 KeyCounterValue(const QVariant& maxkey)
+{
+    switch (maxkey.typeId()) {
+    case QMetaType::LongLong:
+        return maxkey.toLongLong();
+    case QMetaType::Double: {
+        const double d = maxkey.toDouble();
+        return std::isfinite(d) && std::fabs(d) < 9.0e18 ? qint64(std::llround(d)) : 0;
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        const qint64 n = maxkey.toString().trimmed().toLongLong(&ok);
+        return ok ? n : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
 qint64 HighestTableKey(db::Connection& connection, const QString& table)
 {
     const QString column = keyColumn(connection, table);
@@ -60,7 +80,7 @@ void RaiseKeyCounters(db::Connection& connection)
             continue;
         q.open(QStringLiteral("select maxkey from xt_tablekey where tablename=?"), {table});
         const bool counted = !q.eof();
-        if (!counted || q.asInt64(QStringLiteral("maxkey")) < highest)
+        if (!counted || KeyCounterValue(q.value(QStringLiteral("maxkey"))) < highest)
             behind.push_back({table, highest, counted});
     }
     if (behind.empty())
@@ -68,7 +88,8 @@ void RaiseKeyCounters(db::Connection& connection)
     db::Transaction tx(connection);
     for (const Behind& b : behind) {
         if (b.counted)
-            q.execute(QStringLiteral("update xt_tablekey set maxkey=? where tablename=? and ifnull(maxkey,0)<?"),
+            q.execute(QStringLiteral("update xt_tablekey set maxkey=? where tablename=? "
+                                     "and not (typeof(maxkey)='integer' and maxkey>=?)"),
                       {b.highest, b.table, b.highest});
         else
             q.execute(QStringLiteral("insert into xt_tablekey(tablename,maxkey)values(?,?)"), {b.table, b.highest});

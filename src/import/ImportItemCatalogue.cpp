@@ -27,7 +27,7 @@ QString importLineItemCode(db::Connection& connection, const QString& name, cons
     if (!q.eof())
         return q.asString(QStringLiteral("tablecode"));
     db::Transaction tx(connection);
-    const int key = NextTableKey(connection, QStringLiteral("aa_goods"));
+    const qint64 key = NextTableKey(connection, QStringLiteral("aa_goods"));
     const QString code = NextBillCode(connection, 1);
     q.execute(QStringLiteral("insert into aa_goods(tablecode,name,namecode,goodsmodal,unit_name,price,goodsid)"
                              "values(?,?,?,?,?,?,?)"),

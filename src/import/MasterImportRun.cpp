@@ -104,7 +104,7 @@ void MasterImportRun::ensureNamed(const QString& table, const QString& keyColumn
     q.open(QStringLiteral("select count(%1) as iCnt from %2 where name=?").arg(keyColumn, table), {name});
     if (q.asInt(QStringLiteral("iCnt")) != 0)
         return;
-    const int key = NextTableKey(m_connection, table);
+    const qint64 key = NextTableKey(m_connection, table);
     q.execute(QStringLiteral("insert into %1(name,namecode,%2)values(?,?,?)").arg(table, keyColumn),
               {name, textValue(GetMnemonicCode(name)), key});
 }
@@ -114,7 +114,7 @@ void MasterImportRun::insertItem()
     QString code = value(QStringLiteral("*编号"));
     if (code.isEmpty())
         code = NextBillCode(m_connection, 1);
-    const int key = NextTableKey(m_connection, QStringLiteral("aa_goods"));
+    const qint64 key = NextTableKey(m_connection, QStringLiteral("aa_goods"));
     const QString name = value(QStringLiteral("*名称"));
     const QString unit = value(QStringLiteral("单位"));
     db::Query q(m_connection);
@@ -132,7 +132,7 @@ void MasterImportRun::insertStudent()
     QString number = value(QStringLiteral("*学号"));
     if (number.isEmpty())
         number = NextBillCode(m_connection, 2);
-    const int key = NextTableKey(m_connection, QStringLiteral("aa_company"));
+    const qint64 key = NextTableKey(m_connection, QStringLiteral("aa_company"));
     const QString name = value(QStringLiteral("*姓名"));
     const QString className = value(QStringLiteral("班级"));
     db::Query q(m_connection);

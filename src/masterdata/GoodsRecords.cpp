@@ -11,7 +11,7 @@ namespace {
 GoodsRecord readGoods(const db::Query& q)
 {
     GoodsRecord r;
-    r.id = q.asInt(QStringLiteral("goodsid"));
+    r.id = q.asInt64(QStringLiteral("goodsid"));
     GoodsFields& f = r.fields;
     f.code = q.asString(QStringLiteral("tablecode"));
     f.name = q.asString(QStringLiteral("name"));
@@ -97,7 +97,7 @@ std::vector<GoodsRecord> loadGoods(const SqlCondition& filter)
     return rows;
 }
 
-std::optional<GoodsRecord> loadGoodsItem(int id)
+std::optional<GoodsRecord> loadGoodsItem(qint64 id)
 {
     auto rows = loadGoods({QStringLiteral("a.goodsid=?"), {id}});
     if (rows.empty())
@@ -110,7 +110,7 @@ bool goodsCodeExists(const QString& code)
     return countRows(QStringLiteral("select count(goodsid) as iCnt from aa_goods where tablecode=?"), {code}) > 0;
 }
 
-int insertGoods(GoodsFields& f)
+qint64 insertGoods(GoodsFields& f)
 {
     return insertCodedRow(
         QStringLiteral("aa_goods"), 1,
@@ -119,7 +119,7 @@ int insertGoods(GoodsFields& f)
         f.code, {f.name, f.namecode, f.typeId, f.goodsModal, f.unit, f.price, f.barcode, f.fixed});
 }
 
-bool updateGoods(int id, const GoodsFields& now, const GoodsFields& loaded)
+bool updateGoods(qint64 id, const GoodsFields& now, const GoodsFields& loaded)
 {
     std::vector<ColumnValue> columns;
     auto text = [&](const QString& column, const QString& a, const QString& b) {
@@ -141,18 +141,18 @@ bool updateGoods(int id, const GoodsFields& now, const GoodsFields& loaded)
     return updateColumns(QStringLiteral("aa_goods"), QStringLiteral("goodsid"), id, columns);
 }
 
-bool deleteGoods(int id)
+bool deleteGoods(qint64 id)
 {
     return DeleteRows(QStringLiteral("aa_goods"), QStringLiteral("goodsid=?"), {id});
 }
 
-bool updateGoodsCategory(int id, int typeId)
+bool updateGoodsCategory(qint64 id, int typeId)
 {
     return updateColumns(QStringLiteral("aa_goods"), QStringLiteral("goodsid"), id,
                          {{QStringLiteral("goodstypeid"), typeId}});
 }
 
-bool updateGoodsFixed(int id, bool fixed)
+bool updateGoodsFixed(qint64 id, bool fixed)
 {
     return updateColumns(QStringLiteral("aa_goods"), QStringLiteral("goodsid"), id, {{QStringLiteral("fixflag"), fixed}});
 }

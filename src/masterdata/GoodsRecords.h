@@ -25,7 +25,7 @@ struct GoodsFields
 
 struct GoodsRecord
 {
-    int id = 0;
+    qint64 id = 0;
     GoodsFields fields;
     QString typeName;
     QString priceText;
@@ -43,14 +43,14 @@ double normalisedPrice(const QString& typed);
 
 // Errors rise (db::DbError).
 std::vector<GoodsRecord> loadGoods(const SqlCondition& filter);
-std::optional<GoodsRecord> loadGoodsItem(int id);
+std::optional<GoodsRecord> loadGoodsItem(qint64 id);
 
 bool goodsCodeExists(const QString& code);
 // Numbers an empty code by rule 1 in the insert's transaction; the key, or 0.
-int insertGoods(GoodsFields& fields);
-bool updateGoods(int id, const GoodsFields& now, const GoodsFields& loaded);
-bool deleteGoods(int id);
-bool updateGoodsCategory(int id, int typeId);
-bool updateGoodsFixed(int id, bool fixed);
+qint64 insertGoods(GoodsFields& fields);
+bool updateGoods(qint64 id, const GoodsFields& now, const GoodsFields& loaded);
+bool deleteGoods(qint64 id);
+bool updateGoodsCategory(qint64 id, int typeId);
+bool updateGoodsFixed(qint64 id, bool fixed);
 
 } // namespace masterdata

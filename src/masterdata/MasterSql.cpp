@@ -21,7 +21,7 @@ int countRows(const QString& sql, const db::Params& params)
     return n;
 }
 
-bool updateColumns(const QString& table, const QString& keyField, int id, const std::vector<ColumnValue>& columns)
+bool updateColumns(const QString& table, const QString& keyField, qint64 id, const std::vector<ColumnValue>& columns)
 {
     if (columns.empty())
         return true;
@@ -35,14 +35,14 @@ bool updateColumns(const QString& table, const QString& keyField, int id, const 
     return UpdateRows(table, assignments.join(QLatin1Char(',')), keyField + QStringLiteral("=?"), params);
 }
 
-int insertCodedRow(const QString& table, int codeKind, const QString& insertSql, QString& code,
+qint64 insertCodedRow(const QString& table, int codeKind, const QString& insertSql, QString& code,
                    const db::Params& values)
 {
     try {
         db::Connection& c = ShareDM1->ShareConn;
         db::Transaction tx(c);
         const QString stored = code.isEmpty() ? NextBillCode(c, codeKind) : code;
-        const int id = NextTableKey(c, table);
+        const qint64 id = NextTableKey(c, table);
         db::Params params = values;
         params.prepend(stored);
         params.append(id);

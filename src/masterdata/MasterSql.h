@@ -26,13 +26,13 @@ int countRows(const QString& sql, const db::Params& params = {});
 
 // One update of the given columns of one keyed row, in its own transaction. An empty list
 // writes nothing and succeeds.
-bool updateColumns(const QString& table, const QString& keyField, int id, const std::vector<ColumnValue>& columns);
+bool updateColumns(const QString& table, const QString& keyField, qint64 id, const std::vector<ColumnValue>& columns);
 
 // Inserts one row of a coded master table in its own transaction. An empty code takes the next
 // code of its kind, the key is the table's next one; the statement binds the code, then the
 // values, then the key. Returns the new key and sets code to the stored one; 0 when the database
 // refused, and then nothing is stored.
-int insertCodedRow(const QString& table, int codeKind, const QString& insertSql, QString& code,
+qint64 insertCodedRow(const QString& table, int codeKind, const QString& insertSql, QString& code,
                    const db::Params& values);
 
 // A stored date as the lists show it: "yyyy-mm-dd", with the time only when it is not midnight.

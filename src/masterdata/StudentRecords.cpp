@@ -52,7 +52,7 @@ double shownNumber(const db::ResultRow& q, int column, const QString& shown)
 StudentRecord readStudent(const db::ResultRow& q)
 {
     StudentRecord r;
-    r.id = int(q.toInt64(0));
+    r.id = q.toInt64(0);
     StudentFields& f = r.fields;
     f.code = q.text(1);
     f.name = q.text(2);
@@ -148,7 +148,7 @@ std::vector<StudentRecord> loadStudents(const SqlCondition& filter, const QStrin
     return rows;
 }
 
-std::optional<StudentRecord> loadStudent(int id)
+std::optional<StudentRecord> loadStudent(qint64 id)
 {
     auto rows = loadStudents({QStringLiteral("companyid=?"), {id}});
     if (rows.empty())
@@ -168,7 +168,7 @@ bool cycleDaysAcceptable(int chargetype, double cycledays)
     return cycledays >= 0 && cycledays <= 31 && std::floor(cycledays) == cycledays;
 }
 
-int insertStudent(StudentFields& f)
+qint64 insertStudent(StudentFields& f)
 {
     return insertCodedRow(
         QStringLiteral("aa_company"), 2,
@@ -179,7 +179,7 @@ int insertStudent(StudentFields& f)
                  f.cycledays, dateValue(f.nextdate), dateValue(f.outdate), f.useflag, f.remark});
 }
 
-bool updateStudent(int id, const StudentFields& now, const StudentFields& loaded)
+bool updateStudent(qint64 id, const StudentFields& now, const StudentFields& loaded)
 {
     std::vector<ColumnValue> columns;
     auto text = [&](const QString& column, const QString& a, const QString& b) {
@@ -210,12 +210,12 @@ bool updateStudent(int id, const StudentFields& now, const StudentFields& loaded
     return updateColumns(QStringLiteral("aa_company"), QStringLiteral("companyid"), id, columns);
 }
 
-bool deleteStudent(int id)
+bool deleteStudent(qint64 id)
 {
     return DeleteRows(QStringLiteral("aa_company"), QStringLiteral("companyid=?"), {id});
 }
 
-bool updateStudentColumn(int id, StudentColumn column, const QString& value)
+bool updateStudentColumn(qint64 id, StudentColumn column, const QString& value)
 {
     switch (column) {
     case StudentColumn::ClassName:

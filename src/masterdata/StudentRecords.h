@@ -31,7 +31,7 @@ struct StudentFields
 
 struct StudentRecord
 {
-    int id = 0;
+    qint64 id = 0;
     StudentFields fields;
     // As the lists show them.
     QString indateText;
@@ -54,18 +54,18 @@ SqlCondition studentPickerCondition(const QString& typed, const QString& classNa
 std::vector<StudentRecord> loadStudents(const SqlCondition& filter, const QString& order = QStringLiteral("tablecode asc"));
 // The same students handed over one at a time, none kept: for lists of many students.
 void scanStudents(const SqlCondition& filter, const QString& order, const std::function<void(const StudentRecord&)>& take);
-std::optional<StudentRecord> loadStudent(int id);
+std::optional<StudentRecord> loadStudent(qint64 id);
 
 bool studentCodeExists(const QString& code);
 // A fee period by day of month takes a whole number from 0 to 31; days take any number.
 bool cycleDaysAcceptable(int chargetype, double cycledays);
 // The key of the new student (its final number in `fields`), or 0 when nothing was written.
-int insertStudent(StudentFields& fields);
-bool updateStudent(int id, const StudentFields& now, const StudentFields& loaded);
-bool deleteStudent(int id);
+qint64 insertStudent(StudentFields& fields);
+bool updateStudent(qint64 id, const StudentFields& now, const StudentFields& loaded);
+bool deleteStudent(qint64 id);
 
 // The batch updates: class, sex or next due date of one student.
 enum class StudentColumn { ClassName, Sex, NextDate };
-bool updateStudentColumn(int id, StudentColumn column, const QString& value);
+bool updateStudentColumn(qint64 id, StudentColumn column, const QString& value);
 
 } // namespace masterdata

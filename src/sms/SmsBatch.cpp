@@ -18,7 +18,7 @@ QString SmsBatchTemplate(int referBillType)
     return GetSmsTemplate(referBillType == ReceiptBatch ? State().SmsDefaultTemplate : ReminderTemplate);
 }
 
-std::optional<SmsBatchRow> PrepareSmsBatchRow(db::Connection& connection, int referBillType, int id,
+std::optional<SmsBatchRow> PrepareSmsBatchRow(db::Connection& connection, int referBillType, qint64 id,
                                               const QString& templateText, QString* noMobile)
 {
     const bool receipt = referBillType == ReceiptBatch;

@@ -19,7 +19,7 @@ struct SmsBatchRow
     QString mobile;
     QString content; // signature included
     QString code;    // receipt number or student number, queued as billcode
-    int id = 0;      // saleid or companyid, queued as the reference
+    qint64 id = 0;   // saleid or companyid, queued as the reference
 };
 
 // The template a batch of that origin fills: the default receipt template for 4, the
@@ -29,7 +29,7 @@ QString SmsBatchTemplate(int referBillType);
 // The message about receipt or student id; nothing when the row is missing, its phone is
 // not a valid mobile number (then `noMobile` receives its number and name) or the filled
 // content is empty. Errors rise.
-std::optional<SmsBatchRow> PrepareSmsBatchRow(db::Connection& connection, int referBillType, int id,
+std::optional<SmsBatchRow> PrepareSmsBatchRow(db::Connection& connection, int referBillType, qint64 id,
                                               const QString& templateText, QString* noMobile = nullptr);
 
 // Queues every row in one transaction with the same operator and queue time; database

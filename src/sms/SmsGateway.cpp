@@ -194,7 +194,7 @@ QByteArray PostSmsGateway(const SmsGatewaySettings& settings, bool send, const Q
 }
 
 SmsGatewayOutcome CallSmsGateway(const SmsGatewaySettings& settings, SmsGatewayOperation operation,
-                                 const QString& mobile, const QString& content, int smsid,
+                                 const QString& mobile, const QString& content, qint64 smsid,
                                  const SmsGatewayHooks& hooks)
 {
     const auto writePanel = [&](int panel, const QString& text) {

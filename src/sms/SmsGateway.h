@@ -63,7 +63,7 @@ struct SmsGatewayHooks
     // Receives the status panel texts; the caller brings them to the user-interface thread.
     std::function<void(int panel, const QString& text)> writePanel;
     // Sends only: records the outcome on the queued message; false when it could not be.
-    std::function<bool(int smsid, bool accepted)> recordResult;
+    std::function<bool(qint64 smsid, bool accepted)> recordResult;
     const std::atomic<bool>* cancel = nullptr;
 };
 
@@ -73,5 +73,5 @@ struct SmsGatewayHooks
 // A gateway without an address makes no request, records nothing and shows "未知"; a send
 // cut off after its request went out (CutOff) records nothing either.
 SmsGatewayOutcome CallSmsGateway(const SmsGatewaySettings& settings, SmsGatewayOperation operation,
-                                 const QString& mobile, const QString& content, int smsid,
+                                 const QString& mobile, const QString& content, qint64 smsid,
                                  const SmsGatewayHooks& hooks);

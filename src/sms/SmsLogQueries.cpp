@@ -45,7 +45,7 @@ std::vector<SmsLogRow> LoadSmsLog(db::Connection& connection, const SmsLogFilter
     std::vector<SmsLogRow> rows;
     q.scan(sql, params, [&rows](const db::ResultRow& f) {
         SmsLogRow r;
-        r.smsid = int(f.toInt64(0));
+        r.smsid = f.toInt64(0);
         r.stateText = SmsStateText(int(f.toInt64(1)), int(f.toInt64(2)));
         r.createdate = f.text(3);
         r.opname = f.text(4);
@@ -59,7 +59,7 @@ std::vector<SmsLogRow> LoadSmsLog(db::Connection& connection, const SmsLogFilter
     return rows;
 }
 
-bool DeleteSmsMessage(int smsid)
+bool DeleteSmsMessage(qint64 smsid)
 {
     return DeleteRows(QStringLiteral("sm_sms"), QStringLiteral("smsid=?"), {smsid});
 }

@@ -25,7 +25,7 @@ struct SmsLogRow
     QString linkman;
     QString mobile;
     QString billcode;
-    int smsid = 0;
+    qint64 smsid = 0;
     QString content;
 };
 
@@ -36,4 +36,4 @@ QString SmsStateText(int billstate, int sendtimes);
 std::vector<SmsLogRow> LoadSmsLog(db::Connection& connection, const SmsLogFilter& filter);
 
 // Deletes one message in its own transaction; false when it failed.
-bool DeleteSmsMessage(int smsid);
+bool DeleteSmsMessage(qint64 smsid);

@@ -9,11 +9,11 @@
 #include "platform/sys/Clock.h"
 #include "platform/text/DateText.h"
 
-int InsertSmsQueueRow(db::Connection& connection, const SmsQueueRow& row)
+qint64 InsertSmsQueueRow(db::Connection& connection, const SmsQueueRow& row)
 {
     db::Transaction tx(connection);
-    const int smsid = NextTableKey(connection, QStringLiteral("sm_sms"));
-    const int referbillid = (row.referbilltype == 5 && row.referbillid == 0) ? smsid : row.referbillid;
+    const qint64 smsid = NextTableKey(connection, QStringLiteral("sm_sms"));
+    const qint64 referbillid = (row.referbilltype == 5 && row.referbillid == 0) ? smsid : row.referbillid;
     db::Query q(connection);
     q.execute(QStringLiteral("insert into sm_sms(opname,createdate,billstate,sendtimes,billtype,content,mobile,"
                              "linkman,billcode,referbilltype,referbillid,smsid)values(?,?,0,0,0,?,?,?,?,?,?,?)"),
@@ -23,7 +23,7 @@ int InsertSmsQueueRow(db::Connection& connection, const SmsQueueRow& row)
     return smsid;
 }
 
-void QueueReceiptSms(db::Connection& connection, int saleid, const QString& billcode)
+void QueueReceiptSms(db::Connection& connection, qint64 saleid, const QString& billcode)
 {
     const ProgramState& s = State();
     if (!s.SmsEnabled || s.SmsAccount.isEmpty() || s.SmsPassword.isEmpty())
@@ -54,7 +54,7 @@ void QueueReceiptSms(db::Connection& connection, int saleid, const QString& bill
     }
 }
 
-void QueueReceiptSms(int saleid, const QString& billcode)
+void QueueReceiptSms(qint64 saleid, const QString& billcode)
 {
     if (!ShareDM1)
         return;

@@ -59,7 +59,7 @@ QString SmsMessageContent(const QString& typed, const QString& signature)
 }
 
 int QueueSmsMessages(db::Connection& connection, const std::vector<SmsRecipient>& recipients, const QString& content,
-                     int mode, int saleid, const QString& billcode)
+                     int mode, qint64 saleid, const QString& billcode)
 {
     if (recipients.empty())
         return 0;

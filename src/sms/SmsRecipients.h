@@ -35,7 +35,7 @@ QString SmsMessageContent(const QString& typed, const QString& signature);
 // about receipt saleid. Returns the number of rows queued; database errors rise with
 // nothing queued.
 int QueueSmsMessages(db::Connection& connection, const std::vector<SmsRecipient>& recipients, const QString& content,
-                     int mode, int saleid, const QString& billcode);
+                     int mode, qint64 saleid, const QString& billcode);
 
 // The names of the ready phrases (aa_phrase), by name.
 QStringList LoadSmsPhrases(db::Connection& connection);

@@ -19,7 +19,7 @@ SmsOrigin SmsOriginOf(int referbilltype)
     }
 }
 
-void CountSmsSent(db::Connection& connection, int referbilltype, int referbillid, const QString& billcode,
+void CountSmsSent(db::Connection& connection, int referbilltype, qint64 referbillid, const QString& billcode,
                   const QString& logText, int logGroup, const QString& operatorName)
 {
     try {
@@ -37,7 +37,7 @@ void CountSmsSent(db::Connection& connection, int referbilltype, int referbillid
     }
 }
 
-void RecordSmsResult(db::Connection& connection, int smsid, bool accepted)
+void RecordSmsResult(db::Connection& connection, qint64 smsid, bool accepted)
 {
     db::Transaction tx(connection);
     db::Query q(connection);
@@ -56,14 +56,14 @@ void RecordSmsResult(db::Connection& connection, int smsid, bool accepted)
         const int referbilltype = q.asInt(QStringLiteral("referbilltype"));
         const SmsOrigin origin = SmsOriginOf(referbilltype);
         if (!origin.logText.isEmpty())
-            CountSmsSent(connection, referbilltype, q.asInt(QStringLiteral("referbillid")),
+            CountSmsSent(connection, referbilltype, q.asInt64(QStringLiteral("referbillid")),
                          q.asString(QStringLiteral("billcode")), origin.logText, origin.logGroup,
                          q.asString(QStringLiteral("opname")));
     }
     tx.commit();
 }
 
-void GiveUpSms(db::Connection& connection, int smsid)
+void GiveUpSms(db::Connection& connection, qint64 smsid)
 {
     db::Query q(connection);
     q.execute(QStringLiteral("update sm_sms set billstate=2,sendtimes=4 where smsid=? and billstate<>1"), {smsid});

@@ -19,14 +19,14 @@ SmsOrigin SmsOriginOf(int referbilltype);
 // (billstate 2, at most 4). A row already marked sent or deleted is left alone, so a
 // recorded outcome that is recorded again changes nothing. Errors of the mark rise
 // (db::DbError): nothing is then written.
-void RecordSmsResult(db::Connection& connection, int smsid, bool accepted);
+void RecordSmsResult(db::Connection& connection, qint64 smsid, bool accepted);
 
 // The counter and log row after a message went out, in one transaction (a savepoint
 // inside the caller's). The log row names the operator who queued the message: the sender
 // thread must not read the current operator. Never raises.
-void CountSmsSent(db::Connection& connection, int referbilltype, int referbillid, const QString& billcode,
+void CountSmsSent(db::Connection& connection, int referbilltype, qint64 referbillid, const QString& billcode,
                   const QString& logText, int logGroup, const QString& operatorName);
 
 // A message whose outcome is unknown (the program ended while it was at the gateway): its
 // attempts are used up so it is never sent again by itself; the SMS log shows it failed.
-void GiveUpSms(db::Connection& connection, int smsid);
+void GiveUpSms(db::Connection& connection, qint64 smsid);

@@ -44,7 +44,7 @@ std::optional<SmsSendJournal::Entry> SmsSendJournal::read() const
     else
         return std::nullopt;
     bool ok = false;
-    entry.smsid = parts.at(1).toInt(&ok);
+    entry.smsid = parts.at(1).toLongLong(&ok);
     if (!ok)
         return std::nullopt;
     entry.mobile = parts.size() > 2 ? QString::fromUtf8(parts.at(2)) : QString();

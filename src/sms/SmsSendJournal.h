@@ -13,7 +13,7 @@ public:
     struct Entry
     {
         Stage stage = Stage::Posting;
-        int smsid = -1;
+        qint64 smsid = -1;
         QString mobile;
     };
 

@@ -72,7 +72,7 @@ void replaceAll(QString& target, const Placeholder (&table)[N], const db::Query&
     }
 }
 
-QString fillReceipt(db::Connection& connection, int id, QString text, db::Query& header)
+QString fillReceipt(db::Connection& connection, qint64 id, QString text, db::Query& header)
 {
     replaceAll(text, receiptPlaceholders, header);
     const QString detailsKey = QStringLiteral("<收费明细>");
@@ -121,7 +121,7 @@ QString GetSmsTemplate(int index)
     return State().SmsTemplates[size_t(index)];
 }
 
-QString FillSmsTemplate(db::Connection& connection, int kind, int id, const QString& templateText)
+QString FillSmsTemplate(db::Connection& connection, int kind, qint64 id, const QString& templateText)
 {
     db::Query row(connection);
     if (kind <= 4) {
@@ -142,7 +142,7 @@ QString FillSmsTemplate(db::Connection& connection, int kind, int id, const QStr
     return text;
 }
 
-QString FillSmsTemplate(int kind, int id, const QString& templateText)
+QString FillSmsTemplate(int kind, qint64 id, const QString& templateText)
 {
     if (!ShareDM1)
         throw db::DbError(QStringLiteral("数据库未连接"));

@@ -14,5 +14,5 @@ QString GetSmsTemplate(int index);
 // Kind 0: the recipient of receipt id ("mobile" or "mobile,contact"). Kinds 1 to 4: the
 // template filled from receipt id and its lines. Kinds above 4: the template filled from
 // student id. An id without a row gives empty values. Errors rise (db::DbError).
-QString FillSmsTemplate(int kind, int id, const QString& templateText);
-QString FillSmsTemplate(db::Connection& connection, int kind, int id, const QString& templateText);
+QString FillSmsTemplate(int kind, qint64 id, const QString& templateText);
+QString FillSmsTemplate(db::Connection& connection, int kind, qint64 id, const QString& templateText);

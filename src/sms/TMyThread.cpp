@@ -183,7 +183,7 @@ bool TMyThread::recordPending(bool waitForGate)
     return true;
 }
 
-bool TMyThread::recordOutcome(int smsid, const QString& mobile, bool accepted)
+bool TMyThread::recordOutcome(qint64 smsid, const QString& mobile, bool accepted)
 {
     PendingOutcome pending;
     pending.smsid = smsid;
@@ -206,7 +206,7 @@ bool TMyThread::fetch()
         q.open(QStringLiteral("select smsid,content,mobile from sm_sms where billstate=0 or "
                               "(billstate=2 and sendtimes<4) order by smsid asc limit 1"));
         if (!q.eof()) {
-            m_inHand = Message{q.asInt(QStringLiteral("smsid")), q.asString(QStringLiteral("content")),
+            m_inHand = Message{q.asInt64(QStringLiteral("smsid")), q.asString(QStringLiteral("content")),
                                q.asString(QStringLiteral("mobile"))};
             State().SmsSenderState = sms::SenderSending;
         }
@@ -276,7 +276,7 @@ void TMyThread::sendStep()
     hooks.writePanel = [this](int panel, const QString& text) { writePanel(panel, text); };
     // Cut off only when a stop has waited for it in vain; see CallSmsGateway.
     hooks.cancel = &m_cutSend;
-    hooks.recordResult = [this, &message](int smsid, bool accepted) {
+    hooks.recordResult = [this, &message](qint64 smsid, bool accepted) {
         return recordOutcome(smsid, message.mobile, accepted);
     };
     const SmsGatewayOutcome outcome =

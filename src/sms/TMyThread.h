@@ -44,13 +44,13 @@ signals:
 private:
     struct Message
     {
-        int smsid = -1;
+        qint64 smsid = -1;
         QString content;
         QString mobile;
     };
     struct PendingOutcome
     {
-        int smsid = -1;
+        qint64 smsid = -1;
         QString mobile;
         bool accepted = false;
         bool unknown = false; // the program ended while the message was at the gateway
@@ -62,7 +62,7 @@ private:
     void sendStep();
     bool fetch();
     bool recordPending(bool waitForGate);
-    bool recordOutcome(int smsid, const QString& mobile, bool accepted);
+    bool recordOutcome(qint64 smsid, const QString& mobile, bool accepted);
     void recoverJournal();
     bool ensureOpen();
     bool acquireGate(std::unique_lock<std::recursive_mutex>& gate, std::chrono::milliseconds maxWait);

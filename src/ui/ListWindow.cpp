@@ -204,7 +204,7 @@ void ListWindow::writeRow(const ListItem& item, const ListRow& row)
         return;
     ListView1->listModel()->writeRow(item.id(), row);
     if (item == currentItem())
-        CurrentId = text::toIntOr(hiddenValue(item, 0), 0);
+        CurrentId = text::toInt64Or(hiddenValue(item, 0), 0);
 }
 
 ListRow ListWindow::rowOf(const ListItem& item)
@@ -311,7 +311,7 @@ void ListWindow::selectionChanged()
     if (!item)
         return;
     CurrentRow = item.position() + 1;
-    CurrentId = text::toIntOr(hiddenValue(item, 0), 0);
+    CurrentId = text::toInt64Or(hiddenValue(item, 0), 0);
     if (!m_loading)
         updatePanels(false);
     rowSelected(item);

@@ -59,7 +59,7 @@ public:
     bool SortAsText = true;
     int SortToggle = 1;
     int CurrentRow = 0;
-    int CurrentId = 0;
+    qint64 CurrentId = 0;
     int CheckedCount = 0;
 
     // The hidden value at `index` (0 = the key) of a row; empty when the row has none.

@@ -9,9 +9,9 @@
 #include <QTabBar>
 
 namespace {
-std::function<void(int, int)>& billOpLogHandler()
+std::function<void(qint64, int)>& billOpLogHandler()
 {
-    static std::function<void(int, int)> handler;
+    static std::function<void(qint64, int)> handler;
     return handler;
 }
 } // namespace
@@ -78,13 +78,13 @@ void CheckAllBoxes(QWidget* panel, bool checked)
     }
 }
 
-void ShowBillOpLog(int billId, int logFlag)
+void ShowBillOpLog(qint64 billId, int logFlag)
 {
     if (billOpLogHandler())
         billOpLogHandler()(billId, logFlag);
 }
 
-void SetBillOpLogHandler(std::function<void(int, int)> handler)
+void SetBillOpLogHandler(std::function<void(qint64, int)> handler)
 {
     billOpLogHandler() = std::move(handler);
 }

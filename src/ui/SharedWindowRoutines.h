@@ -28,5 +28,5 @@ void CheckAllBoxes(QWidget* panel, bool checked);
 
 // The operation log of one receipt. Its window comes with the receipt query work, which
 // sets the handler; without one nothing happens.
-void ShowBillOpLog(int billId, int logFlag);
-void SetBillOpLogHandler(std::function<void(int billId, int logFlag)> handler);
+void ShowBillOpLog(qint64 billId, int logFlag);
+void SetBillOpLogHandler(std::function<void(qint64 billId, int logFlag)> handler);

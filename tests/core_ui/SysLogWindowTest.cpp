@@ -30,7 +30,7 @@ protected:
         addLog(3, QStringLiteral("admin"), QStringLiteral("2017-04-01 10:00:00"), QStringLiteral("【删除】单据"), QStringLiteral("SJ003"));
         addLog(4, QStringLiteral("李四"), QStringLiteral("2017-03-31 10:00:00"), QStringLiteral("清空数据"), QString());
     }
-    void addLog(int id, const QString& op, const QString& date, const QString& content, const QString& code)
+    void addLog(qint64 id, const QString& op, const QString& date, const QString& content, const QString& code)
     {
         db::Query q(ShareDM1->ShareConn);
         q.execute(QStringLiteral("insert into xt_log(logid,opname,opdate,opcontent,billcode,billid,logflag)values(?,?,?,?,?,0,0)"),
@@ -127,6 +127,19 @@ TEST_F(SysLogWindow, DeleteTakesTheCheckedRowsOrElseTheSelectedOne)
     EXPECT_EQ(w.panelText(2), QStringLiteral("已勾选：0"));
     // With no row at all, nothing is asked.
     w.N10Click();
+}
+
+TEST_F(SysLogWindow, ARowKeyedPast32BitsIsDeletedByItsKey)
+{
+    addLog(3000000005, QStringLiteral("张三"), QStringLiteral("2017-04-12 09:00:00"), QStringLiteral("【新增】单据"), QStringLiteral("SJ005"));
+    TForm_XT_SysLog w;
+    w.show();
+    ASSERT_EQ(column(w.ListView1, 2).value(0), QStringLiteral("SJ005"));
+    w.ListView1->setCurrentItem(w.ListView1->topLevelItem(0));
+    prompts->expect(QStringLiteral("是否确定删除？"), sys::Yes);
+    w.N10Click();
+    EXPECT_EQ(countRows(QStringLiteral("xt_log")), 4);
+    EXPECT_EQ(column(w.ListView1, 2).value(0), QStringLiteral("SJ002"));
 }
 
 TEST_F(SysLogWindow, AFailedRowStaysAndIsListed)

@@ -61,14 +61,14 @@ protected:
     {
         return scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, where)).toInt();
     }
-    void addStudent(int id, const QString& code, const QString& name, const QString& mnemonic, bool left = false,
+    void addStudent(qint64 id, const QString& code, const QString& name, const QString& mnemonic, bool left = false,
                     const QString& nextdate = {})
     {
         exec(QStringLiteral("insert into aa_company(companyid,tablecode,name,namecode,sex,stuclass_name,linkman,phone,adr,"
                             "useflag,nextdate) values(?,?,?,?,'女','一班','王母','13800138000','长街1号',?,?)"),
              {id, code, name, mnemonic, left ? 1 : 0, nextdate.isEmpty() ? QVariant() : QVariant(nextdate)});
     }
-    void addGoods(int id, const QString& code, const QString& name, double price, bool fixed = false,
+    void addGoods(qint64 id, const QString& code, const QString& name, double price, bool fixed = false,
                   const QString& barcode = {})
     {
         exec(QStringLiteral("insert into aa_goods(goodsid,tablecode,name,namecode,unit_name,price,fixflag,barcode) "

@@ -321,7 +321,7 @@ TEST_F(ItemisedFrameTest, FeeReminderListsDueStudentsAndHandsOneOver)
     State().ReminderDaysAhead = 3;
     addStudent(1, QStringLiteral("XY1"), QStringLiteral("今天"), QStringLiteral("JT"), false, QStringLiteral("2024-05-06"));
     addStudent(2, QStringLiteral("XY2"), QStringLiteral("三天"), QStringLiteral("ST"), false, QStringLiteral("2024-05-09"));
-    addStudent(3, QStringLiteral("XY3"), QStringLiteral("过期"), QStringLiteral("GQ"), false, QStringLiteral("2024-04-30"));
+    addStudent(3000000003, QStringLiteral("XY3"), QStringLiteral("过期"), QStringLiteral("GQ"), false, QStringLiteral("2024-04-30"));
     addStudent(4, QStringLiteral("XY4"), QStringLiteral("以后"), QStringLiteral("YH"), false, QStringLiteral("2024-05-10"));
     addStudent(5, QStringLiteral("XY5"), QStringLiteral("离开"), QStringLiteral("LK"), true, QStringLiteral("2024-05-06"));
     addStudent(6, QStringLiteral("XY6"), QStringLiteral("无期"), QStringLiteral("WQ"));
@@ -346,7 +346,8 @@ TEST_F(ItemisedFrameTest, FeeReminderListsDueStudentsAndHandsOneOver)
     EXPECT_EQ(list->checkedCount(), 3);
 
     lv->setCurrentItem(lv->topLevelItem(0));
-    const int id = list->selectedCompanyId();
+    const qint64 id = list->selectedCompanyId();
+    EXPECT_EQ(id, 3000000003);
     list->SpeedButton3Click();
     QApplication::processEvents();
     EXPECT_TRUE(transferred);

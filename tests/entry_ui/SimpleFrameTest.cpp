@@ -28,7 +28,7 @@ protected:
         return window.simpleFrame();
     }
     // Saves 张三's receipt for 学费, 100, in the frame; its id.
-    int saveExample(TFrame_SS_Sale_HideDetail1* f)
+    qint64 saveExample(TFrame_SS_Sale_HideDetail1* f)
     {
         f->BoxCompany->setEditText(QStringLiteral("张三"));
         f->BoxGoods->setEditText(QStringLiteral("学费"));
@@ -37,7 +37,7 @@ protected:
         return f->SaleId;
     }
     // The modification dialog shown on a saved simple receipt; its frame.
-    TFrame_SS_Sale_HideDetail1* modify(TForm_SS_Edit1& dialog, int saleId)
+    TFrame_SS_Sale_HideDetail1* modify(TForm_SS_Edit1& dialog, qint64 saleId)
     {
         dialog.SaleId = saleId;
         dialog.IsSimpleMode = true;
@@ -264,7 +264,7 @@ TEST_F(SimpleFrameTest, ModificationDialogLoadsSavesAndReportsSaved)
 TEST_F(SimpleFrameTest, ModificationDialogOpensMaximisedWithItsButtonsInFullView)
 {
     TForm_SS_Sale window;
-    const int simpleId = saveExample(open(window));
+    const qint64 simpleId = saveExample(open(window));
     ASSERT_GT(simpleId, 0);
     for (const bool simple : {true, false}) {
         SCOPED_TRACE(simple ? "simple" : "itemised");
@@ -306,7 +306,7 @@ TEST_F(SimpleFrameTest, AReceiptDeletedMeanwhileIsNeitherPreviewedNorPrinted)
     TForm_SS_Sale window;
     TFrame_SS_Sale_HideDetail1* f = open(window);
     f->CheckBox1->setChecked(false);
-    const int saleId = saveExample(f);
+    const qint64 saleId = saveExample(f);
     ASSERT_GT(saleId, 0);
     // 单据查询 deletes it while this tab still shows it.
     exec(QStringLiteral("delete from ss_sale where saleid=?"), {saleId});
@@ -318,6 +318,34 @@ TEST_F(SimpleFrameTest, AReceiptDeletedMeanwhileIsNeitherPreviewedNorPrinted)
     EXPECT_EQ(count(QStringLiteral("xt_log"), QStringLiteral("opcontent like '【打印】%'")), 0);
     EXPECT_EQ(count(QStringLiteral("sm_sms")), 0);
     qunsetenv("SCHOOLRECEIPT_PRINT_SINK");
+}
+
+// Keys past the largest 32-bit number: the frame keeps the receipt's own key, so the
+// modification dialog changes that receipt in place and a copy loads it.
+TEST_F(SimpleFrameTest, AReceiptKeyedPast32BitsIsModifiedInPlaceAndCopied)
+{
+    exec(QStringLiteral("insert into xt_tablekey(tablename,maxkey) values('ss_sale',3000000000)"));
+    TForm_SS_Sale window;
+    TFrame_SS_Sale_HideDetail1* entry = open(window);
+    const qint64 saleId = saveExample(entry);
+    ASSERT_EQ(saleId, 3000000001);
+    {
+        TForm_SS_Edit1 dialog;
+        TFrame_SS_Sale_HideDetail1* frame = modify(dialog, saleId);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->BoxCompany->currentText(), QStringLiteral("张三"));
+        frame->Edit4->setText(QStringLiteral("150"));
+        frame->BitBtn1->click();
+        EXPECT_TRUE(dialog.Saved);
+    }
+    EXPECT_EQ(count(QStringLiteral("ss_sale")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select totalamt from ss_sale where saleid=?"), {saleId}).toDouble(), 150);
+
+    State().CopySaleId = saleId;
+    State().SelectedBillType = 1;
+    window.PopupMenu1->actions().at(0)->trigger();
+    EXPECT_EQ(window.simpleFrame()->Edit4->text(), QStringLiteral("150"));
+    EXPECT_EQ(window.simpleFrame()->BoxCompany->currentText(), QStringLiteral("张三"));
 }
 
 TEST_F(SimpleFrameTest, CopyOfASimpleReceiptSwitchesFramesAndStoresTheOption)

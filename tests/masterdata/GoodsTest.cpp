@@ -297,6 +297,32 @@ TEST_F(GoodsTest, DeletingCheckedRowsKeepsAndReportsTheOneThatFails)
     EXPECT_EQ(count(QStringLiteral("aa_goods")), 1);
 }
 
+// An item keyed past the largest 32-bit number is edited, updated in a batch and deleted
+// by its own key.
+TEST_F(GoodsTest, AnItemKeyedPast32BitsIsEditedUpdatedAndDeleted)
+{
+    addGoods(3000000001, QStringLiteral("A1"), QStringLiteral("甲"), 1);
+    openWindow();
+    m_onDialog = [&](QDialog& d) {
+        auto& dialog = static_cast<TForm_AA_Goods_Edit1&>(d);
+        EXPECT_EQ(dialog.Edit5->text(), QStringLiteral("甲"));
+        dialog.Edit5->setText(QStringLiteral("甲改"));
+        dialog.BitBtn2->click();
+    };
+    m_window->SpBtEdit->click();
+    EXPECT_EQ(scalar(QStringLiteral("select name from aa_goods where goodsid=3000000001")).toString(), QStringLiteral("甲改"));
+    EXPECT_EQ(count(QStringLiteral("aa_goods")), 1);
+
+    m_window->ListView1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    m_prompter->expect(QStringLiteral("修改成功！"));
+    m_window->N7Click();
+    EXPECT_EQ(count(QStringLiteral("aa_goods"), QStringLiteral("fixflag<>0 and goodsid=3000000001")), 1);
+
+    m_prompter->expect(QStringLiteral("是否确定删除？"), sys::Yes);
+    m_window->SpBtDelete->click();
+    EXPECT_EQ(count(QStringLiteral("aa_goods")), 0);
+}
+
 TEST_F(GoodsTest, BatchCategoryAndFixedFlagRewriteTheRows)
 {
     addCategory(1, -1, QStringLiteral("01"), QStringLiteral("C1"), QStringLiteral("教材"));

@@ -25,6 +25,17 @@ protected:
         m_window = std::make_unique<TForm_AA_Company>();
         m_window->show();
     }
+    // 更新班级 on the checked or selected rows, picking the class at `index` of the list.
+    void updateClass(int index)
+    {
+        m_prompter->expect(QStringLiteral("修改成功！"));
+        m_onDialog = [index](QDialog& d) {
+            auto& dialog = static_cast<TForm_AA_UpdateFlag2&>(d);
+            dialog.BoxGoodsFlag->setCurrentIndex(index);
+            dialog.BitBtn2->click();
+        };
+        m_window->N4Click();
+    }
     std::unique_ptr<TForm_AA_Company> m_window;
 };
 
@@ -108,16 +119,37 @@ TEST_F(StudentTest, BatchClassUpdateOnTheSelectedRowKeepsQuotes)
     addStudent(2, QStringLiteral("XY0002"), QStringLiteral("乙"), QStringLiteral("Y"));
     openWindow();
     m_window->selectRow(m_window->ListView1->topLevelItem(1));
-    m_prompter->expect(QStringLiteral("修改成功！"));
-    m_onDialog = [&](QDialog& d) {
-        auto& dialog = static_cast<TForm_AA_UpdateFlag2&>(d);
-        dialog.BoxGoodsFlag->setCurrentIndex(1);
-        dialog.BitBtn2->click();
-    };
-    m_window->N4Click();
+    updateClass(1);
     EXPECT_EQ(scalar(QStringLiteral("select stuclass_name from aa_company where companyid=2")).toString(), QStringLiteral("A'班"));
     EXPECT_EQ(scalar(QStringLiteral("select stuclass_name from aa_company where companyid=1")).toString(), QStringLiteral("一班"));
     EXPECT_EQ(m_window->ListView1->topLevelItem(1)->text(4), QStringLiteral("A'班"));
+}
+
+// A student keyed past the largest 32-bit number is edited, updated in a batch and deleted
+// by its own key.
+TEST_F(StudentTest, AStudentKeyedPast32BitsIsEditedUpdatedAndDeleted)
+{
+    addStudent(3000000004, QStringLiteral("XY0004"), QStringLiteral("李四"), QStringLiteral("LS"));
+    openWindow();
+    m_onDialog = [&](QDialog& d) {
+        auto& dialog = static_cast<TForm_AA_Company_Edit1&>(d);
+        EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("李四"));
+        dialog.Edit9->setText(QStringLiteral("备注"));
+        dialog.BitBtn2->click();
+    };
+    m_window->SpBtEdit->click();
+    EXPECT_EQ(scalar(QStringLiteral("select remark from aa_company where companyid=3000000004")).toString(), QStringLiteral("备注"));
+    EXPECT_EQ(count(QStringLiteral("aa_company")), 1);
+
+    exec(QStringLiteral("insert into aa_stuclass(name,namecode,stuclassid) values('二班','EB',1)"));
+    m_window->selectRow(m_window->ListView1->topLevelItem(0));
+    updateClass(1);
+    EXPECT_EQ(scalar(QStringLiteral("select stuclass_name from aa_company where companyid=3000000004")).toString(),
+              QStringLiteral("二班"));
+
+    m_prompter->expect(QStringLiteral("是否确定删除？"), sys::Yes);
+    m_window->SpBtDelete->click();
+    EXPECT_EQ(count(QStringLiteral("aa_company")), 0);
 }
 
 TEST_F(StudentTest, StudentsWhoLeftCarryTheRedFlag)

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/ResultRow.h"
+#include "platform/db/SqlPieces.h"
 #include "platform/db/Transaction.h"
 #include "support/TestSupport.h"
 
@@ -301,4 +302,33 @@ TEST_F(DbLayer, ScanErrorsRiseAndLeaveTheQueryUsable)
     EXPECT_EQ(seen, 1);
     q.execute("update t set name='c' where id=2"); // no read lock left behind
     EXPECT_EQ(count("name='c'"), 1);
+}
+
+// SQLite reads a LIKE pattern only up to a NUL, so a keyword holding one must be cut there
+// before it is escaped: "ab<NUL>cd" finds what "ab" finds, not only the names ending in "ab".
+TEST_F(DbLayer, AKeywordIsCutAtANulCharacter)
+{
+    db::Query q(conn);
+    int id = 0;
+    for (const char* name : {"xab", "abcd", "zabz", "cd", "a", "b%"})
+        q.execute("insert into t(id,name) values(?,?)", {++id, QString::fromLatin1(name)});
+    auto matches = [&](const QString& keyword) {
+        QStringList names;
+        q.open("select name from t where " + db::likeParam("name") + " order by id", {db::containsPattern(keyword)});
+        for (; !q.eof(); q.next())
+            names << q.asString("name");
+        return names;
+    };
+    const QChar nul(0);
+    const struct { QString keyword; QStringList names; } cases[] = {
+        {QStringLiteral("ab") + nul + QStringLiteral("cd"), {"xab", "abcd", "zabz"}},
+        {QStringLiteral("a") + nul, {"xab", "abcd", "zabz", "a"}},
+        {QStringLiteral("%") + nul + QStringLiteral("x"), {"b%"}},
+        {QStringLiteral("cd") + nul + nul + QStringLiteral("ab"), {"abcd", "cd"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString(c.keyword).replace(nul, QStringLiteral("<NUL>")).toStdString());
+        EXPECT_EQ(matches(c.keyword), c.names);
+        EXPECT_EQ(matches(c.keyword), matches(c.keyword.left(c.keyword.indexOf(nul))));
+    }
 }

@@ -508,6 +508,97 @@ TEST_F(ReceiptWriterTest, KeyCountersBehindTheirTablesAreRaisedAtLoginAfterAFail
     EXPECT_EQ(SaveReceipt(m_conn, itemised(QStringLiteral("李四"), QStringLiteral("一班"))).saleId, 4);
 }
 
+// Keys are 64-bit: past the largest 32-bit number they stay positive and distinct, and a
+// modification of such a receipt is still a modification.
+TEST_F(ReceiptWriterTest, KeysPastTheLargest32BitNumberStayPositiveAndModifyInPlace)
+{
+    const qint64 int32Max = 2147483647;
+    const struct { const char* how; const char* setup; qint64 lowestLineAndLogKey; } cases[] = {
+        {"a stored receipt, counters missing",
+         "insert into ss_sale(saleid,billtype,billcode,billdate,companyname,totalamt) "
+         "values(2147483647,0,'OLD','2024-01-01','旧',1)",
+         1},
+        {"every counter at the largest 32-bit number",
+         "insert into xt_tablekey(tablename,maxkey) select name,2147483647 from (select 'ss_sale' as name union all "
+         "select 'ss_saledetail' union all select 'xt_log' union all select 'aa_company' union all select 'aa_goods')",
+         int32Max + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        db::Query q(m_conn);
+        for (const char* table : {"ss_sale", "ss_saledetail", "xt_log", "xt_tablekey"})
+            q.execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        q.execute(QString::fromUtf8(c.setup));
+
+        std::vector<qint64> keys;
+        for (const char* student : {"新生一", "新生二"}) {
+            const SaveOutcome out = SaveReceipt(m_conn, itemised(QString::fromUtf8(student), QStringLiteral("一班")));
+            ASSERT_TRUE(out.ok) << out.detail.toStdString();
+            EXPECT_GT(out.saleId, int32Max);
+            EXPECT_EQ(count(QStringLiteral("ss_sale"), QStringLiteral("saleid=? and companyname=?"),
+                            {out.saleId, QString::fromUtf8(student)}), 1);
+            EXPECT_EQ(count(QStringLiteral("ss_saledetail"), QStringLiteral("saleid=? and saledetailid>=?"),
+                            {out.saleId, c.lowestLineAndLogKey}), 2);
+            EXPECT_EQ(count(QStringLiteral("xt_log"), QStringLiteral("billid=? and logid>=?"), {out.saleId, c.lowestLineAndLogKey}), 1);
+            keys.push_back(out.saleId);
+        }
+        EXPECT_NE(keys[0], keys[1]);
+
+        const int receipts = count(QStringLiteral("ss_sale"));
+        for (const qint64 key : keys) {
+            ReceiptDraft d = itemised(QStringLiteral("改名"), QStringLiteral("一班"));
+            d.saleId = key;
+            d.header.billCode = text(QStringLiteral("select billcode from ss_sale where saleid=?"), {key});
+            const SaveOutcome out = SaveReceipt(m_conn, d);
+            ASSERT_TRUE(out.ok) << out.detail.toStdString();
+            EXPECT_EQ(out.saleId, key);
+            EXPECT_EQ(text(QStringLiteral("select companyname from ss_sale where saleid=?"), {key}), QStringLiteral("改名"));
+            EXPECT_EQ(count(QStringLiteral("ss_saledetail"), QStringLiteral("saleid=?"), {key}), 2);
+        }
+        EXPECT_EQ(count(QStringLiteral("ss_sale")), receipts) << "a modification adds no receipt";
+    }
+}
+
+// A counter that is not a usable whole number is repaired from its table's highest key, at
+// login and by the next save alike; it never stops a login.
+TEST_F(ReceiptWriterTest, KeyCountersThatAreNoNumberAreRepairedAtLogin)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(SaveReceipt(m_conn, itemised(QStringLiteral("张三"), QStringLiteral("一班"))).ok);
+    const struct { const char* counter; } cases[] = {{"'abc'"}, {"'12abc'"}, {"NULL"}, {"''"}, {"-5"},
+                                                      {"3.5"}, {"1e300"}, {"9e999"}, {"x'00'"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counter);
+        const qint64 highest = scalar(QStringLiteral("select max(saleid) from ss_sale")).toLongLong();
+        db::Query(m_conn).execute(
+            QStringLiteral("update xt_tablekey set maxkey=%1 where tablename='ss_sale'").arg(QLatin1String(c.counter)));
+        EXPECT_NO_THROW(RunSchemaUpgrade(m_conn));
+        EXPECT_EQ(text(QStringLiteral("select maxkey from xt_tablekey where tablename='ss_sale'")), QString::number(highest));
+        const SaveOutcome out = SaveReceipt(m_conn, itemised(QStringLiteral("李四"), QStringLiteral("一班")));
+        ASSERT_TRUE(out.ok) << out.detail.toStdString();
+        EXPECT_EQ(out.saleId, highest + 1);
+
+        // The same counter met by a save before any login.
+        db::Query(m_conn).execute(
+            QStringLiteral("update xt_tablekey set maxkey=%1 where tablename='ss_sale'").arg(QLatin1String(c.counter)));
+        const SaveOutcome next = SaveReceipt(m_conn, itemised(QStringLiteral("李四"), QStringLiteral("一班")));
+        ASSERT_TRUE(next.ok) << next.detail.toStdString();
+        EXPECT_EQ(next.saleId, highest + 2);
+    }
+}
+
+// A counter at the very last 64-bit key has no next key: the save fails whole instead of
+// handing out a negative one.
+TEST_F(ReceiptWriterTest, ACounterAtTheLastKeyFailsTheSaveAndWritesNothing)
+{
+    db::Query(m_conn).execute(QStringLiteral("insert into xt_tablekey(tablename,maxkey)values('ss_sale',9223372036854775807)"));
+    const QStringList before = dump();
+    const SaveOutcome out = SaveReceipt(m_conn, itemised(QStringLiteral("张三"), QStringLiteral("一班")));
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.message, QStringLiteral("保存新增失败！"));
+    EXPECT_EQ(dump(), before);
+}
+
 TEST(ReceiptHeaderColumns, NewReceiptLeavesEmptyTextsOut)
 {
     ReceiptDraft d;

@@ -23,7 +23,7 @@ public:
     void showMessage(const QString& text) override { events << QStringLiteral("message:") + text; }
     void showWait(const QString& text) override { events << QStringLiteral("wait:") + text; }
     void hideWait() override { events << QStringLiteral("hide"); }
-    void queueReceiptSms(int saleId, const QString& billCode) override
+    void queueReceiptSms(qint64 saleId, const QString& billCode) override
     {
         auto& q = ShareDM1->ShareQuery1;
         q.open(QStringLiteral("select count(*) as n from xt_log where billid=?"), {saleId});
@@ -47,7 +47,7 @@ public:
     bool isChecked(int r) const override { return rows[r].checked; }
     int selectedRow() const override { return selected; }
     QString billCode(int r) const override { return rows[r].billCode; }
-    int saleId(int r) const override { return rows[r].saleId; }
+    qint64 saleId(int r) const override { return rows[r].saleId; }
     void markPrinted(int r) override { rows[r].printed = true; }
 };
 

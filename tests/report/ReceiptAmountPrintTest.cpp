@@ -24,7 +24,7 @@ public:
     void showMessage(const QString& text) override { messages << text; }
     void showWait(const QString&) override {}
     void hideWait() override {}
-    void queueReceiptSms(int, const QString&) override {}
+    void queueReceiptSms(qint64, const QString&) override {}
 };
 
 // Receipts saved through the writer and printed on the sample layout into the print sink.

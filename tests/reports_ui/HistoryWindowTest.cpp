@@ -52,7 +52,7 @@ protected:
             out << m_window->ListView1->topLevelItem(i)->text(3);
         return out;
     }
-    int m_first = 0, m_second = 0;
+    qint64 m_first = 0, m_second = 0;
     std::unique_ptr<TForm_SS_History> m_window;
 };
 
@@ -134,6 +134,40 @@ TEST_F(HistoryWindowTest, PrintMarksLogsAndModifyAsksOnPrintedReceipt)
     m_window->N5Click();
     EXPECT_TRUE(ran);
     EXPECT_EQ(m_window->ListView1->topLevelItem(0)->text(3), QStringLiteral("乙改"));
+}
+
+// A receipt keyed past the largest 32-bit number is shown, handed to the modification
+// dialog and to a copy, has its log and is deleted, each by its own key.
+TEST_F(HistoryWindowTest, AReceiptKeyedPast32BitsIsShownModifiedCopiedLoggedAndDeleted)
+{
+    exec(QStringLiteral("update xt_tablekey set maxkey=maxkey+3000000000 where tablename in ('ss_sale','ss_saledetail','xt_log')"));
+    const qint64 big = saveReceipt(QStringLiteral("丁"), today(),
+                                   {line(QStringLiteral("A1"), QStringLiteral("学费"), "1", "10"),
+                                    line(QStringLiteral("B1"), QStringLiteral("书费"), "1", "5"),
+                                    line(QStringLiteral("C1"), QStringLiteral("杂费"), "1", "1")});
+    ASSERT_GT(big, 3000000000);
+    m_window->LoadReceipts();
+    ASSERT_EQ(names().value(0), QStringLiteral("丁"));
+    EXPECT_EQ(m_window->CurrentId, big);
+    EXPECT_EQ(m_window->ListView2->topLevelItemCount(), 3);
+
+    qint64 edited = 0;
+    m_window->runEditDialog = [&](TForm_SS_Edit1& dialog) { edited = dialog.SaleId; };
+    m_window->N5Click();
+    EXPECT_EQ(edited, big);
+    m_window->BitBtn2Click();
+    EXPECT_EQ(State().CopySaleId, big);
+
+    TForm_AA_OperatorLog log;
+    log.BillId = big;
+    log.show();
+    EXPECT_EQ(log.ListView1->topLevelItemCount(), 1);
+
+    m_prompter->expect(QStringLiteral("是否确定删除？"), sys::Yes);
+    m_window->BitBtn3Click();
+    EXPECT_EQ(count(QStringLiteral("ss_sale"), QStringLiteral("saleid=%1").arg(big)), 0);
+    EXPECT_EQ(count(QStringLiteral("ss_saledetail"), QStringLiteral("saleid=%1").arg(big)), 0);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("乙"), QStringLiteral("甲")}));
 }
 
 TEST_F(HistoryWindowTest, OperationLogListsTheReceiptsRows)

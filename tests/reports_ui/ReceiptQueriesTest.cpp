@@ -276,6 +276,7 @@ TEST_F(ReportsUiTest, KeywordsMatchLiterallyInTheQueryAndTheAdvancedConditions)
         {QStringLiteral("50%"), {QStringLiteral("50%优惠")}},
         {QStringLiteral("O'Neil"), {QStringLiteral("O'Neil")}},
         {QStringLiteral("\\"), {}},
+        {QStringLiteral("%") + QChar(0) + QStringLiteral("X"), {QStringLiteral("50%优惠")}},
         {longKeyword, {}},
     };
     for (const Case& c : cases) {

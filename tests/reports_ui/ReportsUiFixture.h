@@ -9,7 +9,7 @@
 class ReportsUiTest : public EntryUiTest
 {
 protected:
-    int saveReceipt(const QString& student, const QDate& date, const std::vector<receipts::ReceiptLine>& lines,
+    qint64 saveReceipt(const QString& student, const QDate& date, const std::vector<receipts::ReceiptLine>& lines,
                     const QString& supervisor = {})
     {
         receipts::ReceiptDraft draft;

@@ -51,11 +51,11 @@ QVariant SmsDatabaseFixture::scalar(const QString& sql, const QVariantList& para
     return q.eof() ? QVariant() : q.value(0);
 }
 
-int SmsDatabaseFixture::addReceipt(int saleid, const QString& phone, const QString& linkman,
+qint64 SmsDatabaseFixture::addReceipt(qint64 saleid, const QString& phone, const QString& linkman,
                                    const QList<QPair<QString, double>>& lines)
 {
     double total = 0;
-    int lineId = saleid * 100;
+    qint64 lineId = saleid * 100;
     for (const auto& [name, amt] : lines) {
         exec(QStringLiteral("insert into ss_saledetail(saleid,saledetailid,name,qty,price,amt)values(?,?,?,1,?,?)"),
              {saleid, ++lineId, name, amt, amt});

@@ -21,7 +21,7 @@ protected:
     void exec(const QString& sql, const QVariantList& params = {});
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // A receipt with its lines; returns its saleid.
-    int addReceipt(int saleid, const QString& phone, const QString& linkman,
+    qint64 addReceipt(qint64 saleid, const QString& phone, const QString& linkman,
                    const QList<QPair<QString, double>>& lines);
     int queueMessage(int referbilltype, int referbillid, const QString& mobile, const QString& content,
                      const QString& billcode = {});

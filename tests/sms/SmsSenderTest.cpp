@@ -5,6 +5,7 @@
 #include "core/ShareDM.h"
 #include "platform/db/DbGate.h"
 #include "sms/SmsPanels.h"
+#include "sms/SmsQueue.h"
 #include "sms/SmsSendJournal.h"
 #include "sms/TMyThread.h"
 
@@ -130,6 +131,26 @@ TEST_F(SmsSenderTest, SendsQueuedMessagesInOrderAndCountsThem)
         log.next();
     }
     EXPECT_TRUE(waitUntil([&] { return panelTexts(sms::GatewayPanel).contains(QStringLiteral("网关状态：正常")); }));
+}
+
+// Keys past the largest 32-bit number: the notice refers to its own receipt, and the sender
+// records the result on the message it sent and counts it on that receipt.
+TEST_F(SmsSenderTest, KeysPast32BitsAreRecordedAndCountedOnTheirOwnRows)
+{
+    const qint64 saleId = addReceipt(3000000007, QStringLiteral("13812345678"), QStringLiteral("王"), {{QStringLiteral("学费"), 100}});
+    exec(QStringLiteral("delete from xt_tablekey where tablename in ('sm_sms','xt_log')"));
+    exec(QStringLiteral("insert into xt_tablekey(tablename,maxkey) values('sm_sms',3000000000),('xt_log',3000000000)"));
+    QueueReceiptSms(saleId, QStringLiteral("SK7"));
+    ASSERT_EQ(scalar(QStringLiteral("select count(*) from sm_sms where smsid=3000000001 and referbillid=?"), {saleId}).toInt(), 1);
+    m_gateway.setResponder([](const FakeRequest&) { return accepted; });
+
+    startSender();
+    ASSERT_TRUE(waitUntil([&] { return scalar(QStringLiteral("select billstate from sm_sms where smsid=3000000001")).toInt() == 1; }));
+    m_sender->stop();
+    EXPECT_EQ(m_gateway.requests().size(), 1u);
+    EXPECT_EQ(scalar(QStringLiteral("select sendtimes from sm_sms where smsid=3000000001")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select smsqty from ss_sale where saleid=?"), {saleId}).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from xt_log where billid=? and logid>3000000000"), {saleId}).toInt(), 1);
 }
 
 TEST_F(SmsSenderTest, RefusedMessageIsRetriedAfterBalanceAndGivenUpAfterFourAttempts)

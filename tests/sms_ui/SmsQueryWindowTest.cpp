@@ -181,3 +181,15 @@ TEST_F(SmsQueryWindow, MainWindowCommandsOpenTheSmsWindows)
         MainCommands::unregisterHandler(QString::fromUtf8(caption));
     TForm_AA_Company_Edit2::setBatchSmsHandler({});
 }
+
+TEST_F(SmsQueryWindow, AMessageKeyedPast32BitsIsDeletedByItsKey)
+{
+    addMessage(3000000006, QStringLiteral("张老师"), QStringLiteral("2024-05-06 09:40:00"), 0, 0, QStringLiteral("六"));
+    TForm_SM_Query1 window;
+    window.show();
+    ASSERT_EQ(column(window.ListView1, 1).value(0), QStringLiteral("2024-05-06 09:40:00"));
+    m_prompter->expect(QStringLiteral("是否确定删除？"), sys::Yes);
+    window.SpBtDeleteClick(); // no check: the selected row
+    EXPECT_EQ(count(QStringLiteral("sm_sms"), QStringLiteral("smsid=3000000006")), 0);
+    EXPECT_EQ(count(QStringLiteral("sm_sms")), 5);
+}

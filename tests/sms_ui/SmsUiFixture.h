@@ -37,7 +37,7 @@ protected:
                             "useflag,nextdate,jf_smsqty) values(?,?,?,'X','男','二班','李父',?,0,?,1)"),
              {id, code, name, phone, nextdate});
     }
-    void addMessage(int smsid, const QString& opname, const QString& createdate, int billstate, int sendtimes,
+    void addMessage(qint64 smsid, const QString& opname, const QString& createdate, int billstate, int sendtimes,
                     const QString& content, const QString& billcode = {}, const QString& mobile = QStringLiteral("13800138000"))
     {
         exec(QStringLiteral("insert into sm_sms(smsid,opname,createdate,billstate,sendtimes,billtype,content,mobile,linkman,"

@@ -55,7 +55,7 @@ std::vector<SysLogRow> LoadSysLogRows(db::Connection& connection, const SysLogCo
     std::vector<SysLogRow> rows;
     rows.reserve(q.recordCount());
     for (; !q.eof(); q.next())
-        rows.push_back({q.asInt(QStringLiteral("logid")), q.asString(QStringLiteral("opname")),
+        rows.push_back({q.asInt64(QStringLiteral("logid")), q.asString(QStringLiteral("opname")),
                         shownDateTime(q.asString(QStringLiteral("opdate"))), q.asString(QStringLiteral("billcode")),
                         q.asString(QStringLiteral("opcontent"))});
     return rows;
@@ -80,7 +80,7 @@ text::TextTable LoadSysLogTable(db::Connection& connection, const SysLogConditio
     return rows;
 }
 
-bool DeleteSysLogRow(int logid)
+bool DeleteSysLogRow(qint64 logid)
 {
     return DeleteRows(QStringLiteral("xt_log"), QStringLiteral("logid=?"), {logid});
 }

@@ -26,7 +26,7 @@ SysLogCondition SysLogSearchCondition(const QString& keyword, SysLogRange range,
 
 struct SysLogRow
 {
-    int logid = 0;
+    qint64 logid = 0;
     QString opname;
     QString opdate;
     QString billcode;
@@ -40,4 +40,4 @@ std::vector<SysLogRow> LoadSysLogRows(db::Connection& connection, const SysLogCo
 text::TextTable LoadSysLogTable(db::Connection& connection, const SysLogCondition& condition);
 
 // Deletes one log row in its own transaction; false on failure.
-bool DeleteSysLogRow(int logid);
+bool DeleteSysLogRow(qint64 logid);

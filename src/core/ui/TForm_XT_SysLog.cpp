@@ -126,7 +126,7 @@ void TForm_XT_SysLog::N10Click()
     if (!sys::prompter().askYesNo(QStringLiteral("询问"), QStringLiteral("是否确定删除？")))
         return;
     const QString failures = removeCheckedRows(
-        [](const ListItem& item) { return DeleteSysLogRow(hiddenValue(item, HiddenLogId).toInt()); }, HiddenBillCode);
+        [](const ListItem& item) { return DeleteSysLogRow(hiddenValue(item, HiddenLogId).toLongLong()); }, HiddenBillCode);
     if (!failures.isEmpty())
         ShowFailureList(this, failures);
 }

@@ -11,8 +11,8 @@ bool batchAllowed(const ListWindow& list)
     return list.ListView1->topLevelItemCount() > 0 && (list.CheckedCount > 0 || list.currentItem());
 }
 
-void updateCheckedRows(ListWindow& list, int idHidden, int codeHidden, const std::function<bool(int id)>& change,
-                       const std::function<std::optional<ListRow>(int id)>& freshRow,
+void updateCheckedRows(ListWindow& list, int idHidden, int codeHidden, const std::function<bool(qint64 id)>& change,
+                       const std::function<std::optional<ListRow>(qint64 id)>& freshRow,
                        void (*showFailures)(QWidget* owner, const QString& lines))
 {
     const QList<ListItem> rows = list.checkedOrSelectedRows();
@@ -22,7 +22,7 @@ void updateCheckedRows(ListWindow& list, int idHidden, int codeHidden, const std
     {
         ProgressRun progress(int(rows.size()));
         for (const ListItem& item : rows) {
-            const int id = ListWindow::hiddenValue(item, idHidden).toInt();
+            const qint64 id = ListWindow::hiddenValue(item, idHidden).toLongLong();
             if (change(id)) {
                 if (const auto fresh = freshRow(id))
                     list.writeRow(item, *fresh);
@@ -38,7 +38,7 @@ void updateCheckedRows(ListWindow& list, int idHidden, int codeHidden, const std
         showFailures(&list, failures);
 }
 
-void deleteCheckedRows(ListWindow& list, int idHidden, int codeHidden, const std::function<bool(int id)>& remove,
+void deleteCheckedRows(ListWindow& list, int idHidden, int codeHidden, const std::function<bool(qint64 id)>& remove,
                        void (*showFailures)(QWidget* owner, const QString& lines))
 {
     if (list.checkedOrSelectedRows().isEmpty())
@@ -46,7 +46,7 @@ void deleteCheckedRows(ListWindow& list, int idHidden, int codeHidden, const std
     if (!sys::prompter().askYesNo(QStringLiteral("询问"), QStringLiteral("是否确定删除？")))
         return;
     const QString failures = list.removeCheckedRows(
-        [&](const ListItem& item) { return remove(ListWindow::hiddenValue(item, idHidden).toInt()); }, codeHidden);
+        [&](const ListItem& item) { return remove(ListWindow::hiddenValue(item, idHidden).toLongLong()); }, codeHidden);
     showFailures(&list, failures);
 }
 

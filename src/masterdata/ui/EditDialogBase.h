@@ -27,7 +27,7 @@ public:
     int EditMode = 0; // 0 add, 1 edit
     ListWindow* OwnerList = nullptr;
     ListItem CurrentItem;
-    int RecordId = 0;
+    qint64 RecordId = 0;
     bool CloseWithoutAsking = false;
 
     QFrame* Panel;

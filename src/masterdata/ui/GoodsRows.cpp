@@ -2,7 +2,7 @@
 
 namespace masterdata {
 
-ListRow goodsRow(int id, const GoodsFields& f, const QString& typeName, const QString& priceText)
+ListRow goodsRow(qint64 id, const GoodsFields& f, const QString& typeName, const QString& priceText)
 {
     ListRow row;
     row.cells = {f.code, f.name, f.namecode, typeName, f.goodsModal, f.unit, priceText, f.barcode};

@@ -143,6 +143,6 @@ void TForm_AA_Company::N5Click()
 void TForm_AA_Company::UpdateStudents(StudentColumn column, const QString& value)
 {
     updateCheckedRows(
-        *this, StudentHiddenId, StudentHiddenCode, [&](int id) { return updateStudentColumn(id, column, value); },
+        *this, StudentHiddenId, StudentHiddenCode, [&](qint64 id) { return updateStudentColumn(id, column, value); },
         freshRowOf(loadStudent, [](const StudentRecord& r) { return studentRow(r); }), showFailures);
 }

@@ -175,7 +175,7 @@ void TForm_AA_Company_Edit1::loadValues(int kind)
     f.remark = row.cells.value(14);
     f.useflag = row.hidden.value(StudentHiddenUseflag) != QLatin1String("0");
     f.chargetype = text::toIntOr(row.hidden.value(StudentHiddenChargeType), 0);
-    RecordId = row.hidden.value(StudentHiddenId).toInt();
+    RecordId = row.hidden.value(StudentHiddenId).toLongLong();
     if (kind == 1) {
         Edit6->setText(f.code);
         Edit1->setText(f.name);
@@ -224,7 +224,7 @@ bool TForm_AA_Company_Edit1::SaveRecord(int mode)
     }
     const QString daysText = text::generalNumber(now.cycledays);
     if (mode == 1 && CurrentItem) {
-        RecordId = ListWindow::hiddenValue(CurrentItem, StudentHiddenId).toInt();
+        RecordId = ListWindow::hiddenValue(CurrentItem, StudentHiddenId).toLongLong();
         if (now == Loaded)
             return true;
         if (now.code != Loaded.code && studentCodeExists(now.code)) {

@@ -136,23 +136,23 @@ void TForm_AA_Goods::N6Click()
         return;
     const int id = nodeData(picker.selectedNode()).id;
     const int typeId = id < 1 ? 0 : id;
-    UpdateItems([typeId](int goodsId) { return updateGoodsCategory(goodsId, typeId); });
+    UpdateItems([typeId](qint64 goodsId) { return updateGoodsCategory(goodsId, typeId); });
 }
 
 void TForm_AA_Goods::N7Click()
 {
     if (batchAllowed(*this))
-        UpdateItems([](int id) { return updateGoodsFixed(id, true); });
+        UpdateItems([](qint64 id) { return updateGoodsFixed(id, true); });
 }
 
 void TForm_AA_Goods::N8Click()
 {
     // Clears the flag that 设置固定项目 sets.
     if (batchAllowed(*this))
-        UpdateItems([](int id) { return updateGoodsFixed(id, false); });
+        UpdateItems([](qint64 id) { return updateGoodsFixed(id, false); });
 }
 
-void TForm_AA_Goods::UpdateItems(const std::function<bool(int id)>& change)
+void TForm_AA_Goods::UpdateItems(const std::function<bool(qint64 id)>& change)
 {
     updateCheckedRows(
         *this, GoodsHiddenId, GoodsHiddenCode, change,

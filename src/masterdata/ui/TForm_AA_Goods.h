@@ -47,7 +47,7 @@ public:
     void N8Click();
     // Applies one change to the checked rows (the selected row when none is checked) and
     // rewrites each changed row from the database.
-    void UpdateItems(const std::function<bool(int id)>& change);
+    void UpdateItems(const std::function<bool(qint64 id)>& change);
 
 protected:
     std::vector<ListRow> loadRows() override;

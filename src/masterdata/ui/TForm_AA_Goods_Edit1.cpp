@@ -216,7 +216,7 @@ void TForm_AA_Goods_Edit1::loadValues(int kind)
     f.barcode = row.cells.value(7);
     f.typeId = text::toIntOr(row.hidden.value(GoodsHiddenTypeId), 0);
     f.fixed = text::toIntOr(row.hidden.value(GoodsHiddenFixed), 0) != 0;
-    RecordId = row.hidden.value(GoodsHiddenId).toInt();
+    RecordId = row.hidden.value(GoodsHiddenId).toLongLong();
     TypeId = f.typeId;
     if (kind == 1) {
         Edit1->setText(f.code);
@@ -254,7 +254,7 @@ bool TForm_AA_Goods_Edit1::SaveRecord(int mode)
     // A typed text that was never picked is no category, so the row shows none.
     const QString typeName = TypeId == 0 ? QString() : BoxType->currentText();
     if (mode == 1 && CurrentItem) {
-        RecordId = ListWindow::hiddenValue(CurrentItem, GoodsHiddenId).toInt();
+        RecordId = ListWindow::hiddenValue(CurrentItem, GoodsHiddenId).toLongLong();
         if (now == Loaded)
             return true;
         if (now.code != Loaded.code && goodsCodeExists(now.code)) {

@@ -18,9 +18,12 @@ QString likeEscaped(const QString& text)
 
 QString containsPattern(const QString& keyword)
 {
-    QString cut = keyword.left(KeywordMaxLength);
+    // SQLite reads a pattern only up to a NUL, which would drop the closing "%" and all
+    // after it: the keyword ends at its first NUL.
+    const QString typed = keyword.left(keyword.indexOf(QChar(0)));
+    QString cut = typed.left(KeywordMaxLength);
     // Never cut a character of two halves in two.
-    if (cut.size() < keyword.size() && !cut.isEmpty() && cut.back().isHighSurrogate())
+    if (cut.size() < typed.size() && !cut.isEmpty() && cut.back().isHighSurrogate())
         cut.chop(1);
     return QLatin1Char('%') + likeEscaped(cut) + QLatin1Char('%');
 }

@@ -16,7 +16,8 @@ constexpr int KeywordMaxLength = 500;
 
 // The text with "\", "%" and "_" escaped by "\".
 QString likeEscaped(const QString& text);
-// "%<keyword>%" for a substring match, the keyword escaped and cut to KeywordMaxLength.
+// "%<keyword>%" for a substring match, the keyword cut at its first NUL and to
+// KeywordMaxLength, and escaped.
 QString containsPattern(const QString& keyword);
 // "<column> like ? escape '\'": bind containsPattern() to it.
 QString likeParam(const QString& column);

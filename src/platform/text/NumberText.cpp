@@ -131,4 +131,11 @@ int toIntOr(const QString& text, int fallback)
     return ok ? v : fallback;
 }
 
+qint64 toInt64Or(const QString& text, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    return ok ? v : fallback;
+}
+
 } // namespace text

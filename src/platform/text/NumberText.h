@@ -28,5 +28,6 @@ std::optional<double> parseNumber(const QString& text);
 
 // Integer conversion that gives the default for anything that is not a plain integer.
 int toIntOr(const QString& text, int fallback);
+qint64 toInt64Or(const QString& text, qint64 fallback);
 
 } // namespace text

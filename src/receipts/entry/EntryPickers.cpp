@@ -17,7 +17,7 @@ std::vector<StudentPick> students(db::Query& q)
               linkman = q.fieldIndex(QStringLiteral("linkman")), phone = q.fieldIndex(QStringLiteral("phone")),
               adr = q.fieldIndex(QStringLiteral("adr"));
     for (; !q.eof(); q.next())
-        out.push_back({int(db::Query::toInt64(q.value(id))), db::Query::toText(q.value(code)),
+        out.push_back({db::Query::toInt64(q.value(id)), db::Query::toText(q.value(code)),
                        db::Query::toText(q.value(name)), db::Query::toText(q.value(mnemonic)),
                        db::Query::toText(q.value(sex)), db::Query::toText(q.value(cls)),
                        db::Query::toText(q.value(linkman)), db::Query::toText(q.value(phone)),
@@ -57,7 +57,7 @@ std::vector<StudentPick> FindStudents(db::Connection& connection, const QString&
     return students(q);
 }
 
-std::vector<StudentPick> StudentById(db::Connection& connection, int companyId)
+std::vector<StudentPick> StudentById(db::Connection& connection, qint64 companyId)
 {
     db::Query q(connection);
     q.open(QStringLiteral("select %1 from aa_company where companyid=? order by tablecode").arg(StudentFields),

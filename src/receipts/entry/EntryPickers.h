@@ -11,7 +11,7 @@ namespace receipts {
 
 struct StudentPick
 {
-    int companyId = 0;
+    qint64 companyId = 0;
     QString code, name, mnemonic, sex, className, linkman, phone, address;
     // tablecode, name, namecode, sex, stuclass_name: the student drop-down's columns.
     QStringList listCells() const { return {code, name, mnemonic, sex, className}; }
@@ -28,7 +28,7 @@ struct GoodsPick
 // (every one for an empty text), by code. The text is bound, never spliced into SQL.
 std::vector<StudentPick> FindStudents(db::Connection& connection, const QString& typed);
 // The one student of that id, whether or not he has left (转入开单).
-std::vector<StudentPick> StudentById(db::Connection& connection, int companyId);
+std::vector<StudentPick> StudentById(db::Connection& connection, qint64 companyId);
 
 // Items whose code, name or mnemonic code contains the text, by code.
 std::vector<GoodsPick> FindGoods(db::Connection& connection, const QString& typed);

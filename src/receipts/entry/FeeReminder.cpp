@@ -28,7 +28,7 @@ std::vector<FeeReminderRow> LoadFeeReminderRows(db::Connection& connection, int 
         r.cells = {text("nextdate"), text("newdate"), text("jf_smsdate"), text("tablecode"), text("name"),
                    text("namecode"), text("sex"), text("stuclass_name"), text("linkman"), text("phone"),
                    text("adr"), text("indate"), period, text("cycledays"), text("outdate"), text("remark")};
-        r.companyId = q.asInt(QStringLiteral("companyid"));
+        r.companyId = q.asInt64(QStringLiteral("companyid"));
         r.code = text("tablecode");
         r.left = q.hasField(QStringLiteral("useflag")) && q.asBool(QStringLiteral("useflag"));
         rows.push_back(std::move(r));

@@ -13,7 +13,7 @@ namespace receipts {
 struct FeeReminderRow
 {
     QStringList cells;
-    int companyId = 0;
+    qint64 companyId = 0;
     QString code;
     bool left = false; // useflag
 };

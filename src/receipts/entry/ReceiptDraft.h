@@ -46,7 +46,7 @@ struct ReceiptDraft
     enum class Kind { Itemised = 0, Simple = 1 }; // the stored billtype
 
     Kind kind = Kind::Itemised;
-    int saleId = 0;          // 0: a new receipt; otherwise the receipt to modify
+    qint64 saleId = 0;       // 0: a new receipt; otherwise the receipt to modify
     ReceiptHeader header;
     QString simpleItemName;  // 收费项目 of a simple receipt
     std::vector<ReceiptLine> lines; // itemised lines in entry order; blank ones are skipped

@@ -44,7 +44,7 @@ ColumnValues digitColumns(double amount)
     return out;
 }
 
-ColumnValues headerInsertColumns(const ReceiptDraft& draft, int saleId, const QString& billCode,
+ColumnValues headerInsertColumns(const ReceiptDraft& draft, qint64 saleId, const QString& billCode,
                                  const QString& operatorName, double total)
 {
     ColumnValues out;

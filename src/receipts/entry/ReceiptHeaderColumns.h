@@ -21,7 +21,7 @@ ColumnValues digitColumns(double amount);
 
 // The ss_sale columns a new receipt inserts, in order: saleid, billtype, billdate,
 // billcode, opname, the header texts that are not empty, totalamt, cnamt, f1 … qw1.
-ColumnValues headerInsertColumns(const ReceiptDraft& draft, int saleId, const QString& billCode,
+ColumnValues headerInsertColumns(const ReceiptDraft& draft, qint64 saleId, const QString& billCode,
                                  const QString& operatorName, double total);
 
 // The assignments of a modification: each header column whose text differs from the

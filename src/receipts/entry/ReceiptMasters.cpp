@@ -35,7 +35,7 @@ bool ReceiptMasters::ensureStudent(const ReceiptHeader& h)
                               "and useflag=0"),
                {textValue(h.companyName), textValue(h.sex), textValue(h.className)}))
         return false;
-    const int key = NextTableKey(m_connection, QStringLiteral("aa_company"));
+    const qint64 key = NextTableKey(m_connection, QStringLiteral("aa_company"));
     const QString code = NextBillCode(m_connection, 2);
     m_insert.execute(QStringLiteral("insert into aa_company(tablecode,name,namecode,sex,stuclass_name,linkman,phone,adr,companyid)"
                                     "values(?,?,?,?,?,?,?,?,?)"),
@@ -50,7 +50,7 @@ void ReceiptMasters::ensureNamed(const QString& table, const QString& keyColumn,
     // Table and key names are the fixed ones below, never user text.
     if (exists(QStringLiteral("select count(%1) as iCnt from %2 where name=?").arg(keyColumn, table), {textValue(name)}))
         return;
-    const int key = NextTableKey(m_connection, table);
+    const qint64 key = NextTableKey(m_connection, table);
     m_insert.execute(QStringLiteral("insert into %1(name,namecode,%2)values(?,?,?)").arg(table, keyColumn),
                      {textValue(name), textValue(GetMnemonicCode(name)), key});
 }
@@ -75,7 +75,7 @@ QString ReceiptMasters::ensureSimpleItem(const QString& name, double total)
     m_lookup.open(QStringLiteral("select tablecode from aa_goods where name=? order by goodsid limit 1"), {textValue(name)});
     if (!m_lookup.eof())
         return m_lookup.asString(QStringLiteral("tablecode"));
-    const int key = NextTableKey(m_connection, QStringLiteral("aa_goods"));
+    const qint64 key = NextTableKey(m_connection, QStringLiteral("aa_goods"));
     const QString code = NextBillCode(m_connection, 1);
     m_insert.execute(QStringLiteral("insert into aa_goods(tablecode,name,namecode,price,goodsid)values(?,?,?,?,?)"),
                      {textValue(code), textValue(name), textValue(GetMnemonicCode(name)), total, key});
@@ -88,7 +88,7 @@ void ReceiptMasters::ensureLineMasters(const ReceiptLine& line, bool withUnitAnd
         const auto price = text::parseNumber(line.price);
         if (!price)
             throw db::DbError(QStringLiteral("单价不是有效的数字：%1").arg(line.price));
-        const int key = NextTableKey(m_connection, QStringLiteral("aa_goods"));
+        const qint64 key = NextTableKey(m_connection, QStringLiteral("aa_goods"));
         m_insert.execute(QStringLiteral("insert into aa_goods(tablecode,name,namecode,goodsmodal,unit_name,price,goodsid)"
                                         "values(?,?,?,?,?,?,?)"),
                          {textValue(line.code), textValue(line.name), textValue(GetMnemonicCode(line.name)),

@@ -142,10 +142,10 @@ private:
             m_masters.ensureRemark(h.remark);
     }
 
-    void insertLine(int saleId, const QString& code, const QString& name, const QString& goodsModal, const QString& unit,
+    void insertLine(qint64 saleId, const QString& code, const QString& name, const QString& goodsModal, const QString& unit,
                     double qty, double price, double amount, const QString& remark)
     {
-        const int key = NextTableKey(m_connection, QStringLiteral("ss_saledetail"));
+        const qint64 key = NextTableKey(m_connection, QStringLiteral("ss_saledetail"));
         db::Params values{saleId, key, textValue(code), textValue(name), textValue(goodsModal), textValue(unit),
                           qty, price, amount, textValue(remark)};
         for (const ColumnValue& d : digitColumns(amount))
@@ -157,7 +157,7 @@ private:
     }
 
     // Every line the draft holds is written: nothing here limits them to the grid's size.
-    void writeLines(int saleId, double total)
+    void writeLines(qint64 saleId, double total)
     {
         if (m_draft.isSimple()) {
             const QString code = m_masters.ensureSimpleItem(m_draft.simpleItemName, total);

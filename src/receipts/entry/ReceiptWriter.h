@@ -11,7 +11,7 @@ namespace receipts {
 struct SaveOutcome
 {
     bool ok = false;
-    int saleId = 0;     // the receipt written (0 when a new receipt failed)
+    qint64 saleId = 0;  // the receipt written (0 when a new receipt failed)
     QString billCode;   // the number stored (drawn by rule 4 when the draft had none)
     QString message;    // for the window on failure: "保存新增失败！" or "保存失败！", or what to do
                         // about a damaged database file

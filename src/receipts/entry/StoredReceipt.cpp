@@ -5,7 +5,7 @@
 
 namespace receipts {
 
-std::optional<StoredReceipt> LoadStoredReceipt(db::Connection& connection, int saleId)
+std::optional<StoredReceipt> LoadStoredReceipt(db::Connection& connection, qint64 saleId)
 {
     db::Query m(connection);
     m.open(QStringLiteral("select * from ss_sale where saleid=?"), {saleId});

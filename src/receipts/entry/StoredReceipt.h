@@ -19,7 +19,7 @@ struct StoredReceipt
 };
 
 // nullopt when no receipt has that id. Errors rise.
-std::optional<StoredReceipt> LoadStoredReceipt(db::Connection& connection, int saleId);
+std::optional<StoredReceipt> LoadStoredReceipt(db::Connection& connection, qint64 saleId);
 
 // Whether a saved receipt carries the number already. Errors rise.
 bool ReceiptNumberTaken(db::Connection& connection, const QString& billCode);

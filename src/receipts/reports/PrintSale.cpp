@@ -55,7 +55,7 @@ void setTitle(report::ReportLayout& layout, const PrintStyle& style)
 
 // False when the receipt no longer exists: deleted meanwhile, say in 单据查询 while a tab of
 // 单据录入 still shows it. A blank form (id below 1) has no receipt to look for.
-bool setDatasets(int saleId)
+bool setDatasets(qint64 saleId)
 {
     report::ReportDataset header;
     report::ReportDataset lines;
@@ -71,7 +71,7 @@ QString missingReceiptMessage(const QString& billCode)
 
 // The log row and the counter of one printed receipt, in one transaction. A failure of the
 // counter or the commit rolls both back and is only logged for the developer.
-void logPrinted(int saleId, const QString& billCode, const PrintStyle& style)
+void logPrinted(qint64 saleId, const QString& billCode, const PrintStyle& style)
 {
     try {
         db::Transaction tx(ShareDM1->ShareConn);
@@ -115,7 +115,7 @@ report::ReportEngine& frxReport1()
     return engine;
 }
 
-bool PrintSale(bool design, int saleId, const QString& billCode, int style, int copies)
+bool PrintSale(bool design, qint64 saleId, const QString& billCode, int style, int copies)
 {
     PrintSaleHost& host = CurrentPrintSaleHost();
     report::ReportEngine& engine = frxReport1();

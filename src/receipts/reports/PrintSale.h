@@ -13,7 +13,7 @@ report::ReportEngine& frxReport1();
 // "【打印】单据【<style>】" and raises printqty in one transaction. With design set it opens
 // the designer and writes nothing. Shows its own messages; returns true when the receipt
 // was previewed or printed (and so logged).
-bool PrintSale(bool design, int saleId, const QString& billCode, int style, int copies);
+bool PrintSale(bool design, qint64 saleId, const QString& billCode, int style, int copies);
 
 // The rows of a receipt list, as PrintSaleList reads and marks them.
 class ReceiptListRows
@@ -24,7 +24,7 @@ public:
     virtual bool isChecked(int row) const = 0;
     virtual int selectedRow() const = 0; // -1 when none
     virtual QString billCode(int row) const = 0;
-    virtual int saleId(int row) const = 0;
+    virtual qint64 saleId(int row) const = 0;
     virtual void markPrinted(int row) = 0;
 };
 

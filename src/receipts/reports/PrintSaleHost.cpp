@@ -44,7 +44,7 @@ void PrintSaleHost::showWait(const QString&) {}
 
 void PrintSaleHost::hideWait() {}
 
-void PrintSaleHost::queueReceiptSms(int saleId, const QString& billCode)
+void PrintSaleHost::queueReceiptSms(qint64 saleId, const QString& billCode)
 {
     qWarning() << "no SMS queue registered; receipt" << saleId << billCode << "not queued";
 }

@@ -28,7 +28,7 @@ public:
     virtual void showWait(const QString& text);
     // Hides the wait window and gives it back its default text.
     virtual void hideWait();
-    virtual void queueReceiptSms(int saleId, const QString& billCode);
+    virtual void queueReceiptSms(qint64 saleId, const QString& billCode);
 };
 
 // The registered host (a default one when none is registered). The registrant keeps

@@ -83,12 +83,12 @@ report::ReportDataset amountsToTheFen(const report::ReportDataset& ds, const QSt
 
 } // namespace
 
-void OpenReceiptDatasets(int saleId, report::ReportDataset& header, report::ReportDataset& lines)
+void OpenReceiptDatasets(qint64 saleId, report::ReportDataset& header, report::ReportDataset& lines)
 {
     OpenReceiptDatasets(ShareDM1->PrintQuery1, ShareDM1->PrintQuery2, saleId, header, lines);
 }
 
-void OpenReceiptDatasets(db::Query& q1, db::Query& q2, int saleId, report::ReportDataset& header,
+void OpenReceiptDatasets(db::Query& q1, db::Query& q2, qint64 saleId, report::ReportDataset& header,
                          report::ReportDataset& lines)
 {
     q1.close();

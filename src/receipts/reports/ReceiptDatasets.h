@@ -13,9 +13,9 @@ QString ReceiptLineFieldList();
 
 // Opens PrintQuery1 and PrintQuery2 of ShareDM1 on the receipt (no rows for an id below 1)
 // and copies them into the two datasets. Database errors rise (db::DbError).
-void OpenReceiptDatasets(int saleId, report::ReportDataset& header, report::ReportDataset& lines);
+void OpenReceiptDatasets(qint64 saleId, report::ReportDataset& header, report::ReportDataset& lines);
 // The same on any two queries (tools that open their own connection).
-void OpenReceiptDatasets(db::Query& headerQuery, db::Query& lineQuery, int saleId, report::ReportDataset& header,
+void OpenReceiptDatasets(db::Query& headerQuery, db::Query& lineQuery, qint64 saleId, report::ReportDataset& header,
                          report::ReportDataset& lines);
 
 // A query's rows as a dataset of that name.

@@ -34,7 +34,7 @@ TextRow receiptRow(const db::Query& q)
     for (const char* field : {"opname", "companyname", "sex", "stuclassname", "linkman", "phone", "adr", "zgname",
                               "kjname", "skrname", "skfsname", "totalamt", "cnamt", "remark", "smsqty", "printqty"})
         row.cells << q.asString(QString::fromLatin1(field));
-    row.hidden << QString::number(q.asInt(QStringLiteral("saleid"))) << q.asString(QStringLiteral("billcode"))
+    row.hidden << QString::number(q.asInt64(QStringLiteral("saleid"))) << q.asString(QStringLiteral("billcode"))
                << QString::number(q.asInt(QStringLiteral("billtype")));
     return row;
 }
@@ -132,7 +132,7 @@ text::TextTable LoadReceiptRows(const BoundCondition& condition)
             rows.addField(text::shownDate(r.textView(1, scratch), scratch));
             for (int f = 2; f < 18; ++f)
                 rows.addField(r.textView(f, scratch));
-            rows.addField(qint64(int(r.toInt64(18))));
+            rows.addField(r.toInt64(18));
             rows.addField(r.textView(0, scratch));
             rows.addField(qint64(int(r.toInt64(19))));
             rows.endRow();
@@ -140,7 +140,7 @@ text::TextTable LoadReceiptRows(const BoundCondition& condition)
     return rows;
 }
 
-std::optional<TextRow> ReadReceiptRow(int saleId)
+std::optional<TextRow> ReadReceiptRow(qint64 saleId)
 {
     db::Query& q = ShareDM1->ShareQuery1;
     q.close();
@@ -152,7 +152,7 @@ std::optional<TextRow> ReadReceiptRow(int saleId)
     return row;
 }
 
-std::vector<TextRow> LoadReceiptLineRows(int saleId)
+std::vector<TextRow> LoadReceiptLineRows(qint64 saleId)
 {
     db::Query& q = ShareDM1->ShareQuery1;
     q.close();
@@ -162,15 +162,15 @@ std::vector<TextRow> LoadReceiptLineRows(int saleId)
         TextRow row;
         for (const char* field : {"tablecode", "name", "goodsmodal", "unit_name", "qty", "price", "amt", "remark"})
             row.cells << q.asString(QString::fromLatin1(field));
-        row.hidden << QString::number(q.asInt(QStringLiteral("saleid")))
-                   << QString::number(q.asInt(QStringLiteral("saledetailid")));
+        row.hidden << QString::number(q.asInt64(QStringLiteral("saleid")))
+                   << QString::number(q.asInt64(QStringLiteral("saledetailid")));
         rows.push_back(row);
     }
     q.close();
     return rows;
 }
 
-int ReceiptPrintQty(int saleId)
+int ReceiptPrintQty(qint64 saleId)
 {
     db::Query& q = ShareDM1->ShareQuery1;
     q.close();
@@ -180,7 +180,7 @@ int ReceiptPrintQty(int saleId)
     return qty;
 }
 
-bool DeleteReceipt(int saleId, const QString& billCode)
+bool DeleteReceipt(qint64 saleId, const QString& billCode)
 {
     try {
         db::Transaction tx(ShareDM1->ShareConn);
@@ -195,7 +195,7 @@ bool DeleteReceipt(int saleId, const QString& billCode)
     }
 }
 
-std::vector<TextRow> LoadBillOpLogRows(int billId, int logFlag)
+std::vector<TextRow> LoadBillOpLogRows(qint64 billId, int logFlag)
 {
     db::Query& q = ShareDM1->ShareQuery1;
     q.close();

@@ -39,14 +39,14 @@ KeywordOutcome ReceiptKeywordCondition(int field, const QString& keyword, const 
 // Receipts under the condition (alias a), newest first, each row as ReadReceiptRow gives it:
 // its 18 cells, then the hidden saleid, billcode and billtype. Errors rise (db::DbError).
 text::TextTable LoadReceiptRows(const BoundCondition& condition);
-std::optional<TextRow> ReadReceiptRow(int saleId);
+std::optional<TextRow> ReadReceiptRow(qint64 saleId);
 // Lines of one receipt in entry order: 编号 and seven values; hidden saleid, saledetailid.
-std::vector<TextRow> LoadReceiptLineRows(int saleId);
-int ReceiptPrintQty(int saleId);
+std::vector<TextRow> LoadReceiptLineRows(qint64 saleId);
+int ReceiptPrintQty(qint64 saleId);
 
 // Deletes the receipt and its lines with the log row "【删除】单据", in one transaction.
 // False (nothing changed) on failure.
-bool DeleteReceipt(int saleId, const QString& billCode);
+bool DeleteReceipt(qint64 saleId, const QString& billCode);
 
 // The operation log of one receipt in the order written: 操作员, 操作时间, 操作事件.
-std::vector<TextRow> LoadBillOpLogRows(int billId, int logFlag);
+std::vector<TextRow> LoadBillOpLogRows(qint64 billId, int logFlag);

@@ -25,7 +25,7 @@ void OpenBatchSmsDialog(QWidget* owner, ListView* source, int checkedCount, int 
     dialog->showMaximized();
 }
 
-void OpenSingleSmsDialog(QWidget* owner, int saleId, const QString& billCode)
+void OpenSingleSmsDialog(QWidget* owner, qint64 saleId, const QString& billCode)
 {
     TForm_SM_Send1 dialog(owner);
     dialog.Mode = 1;

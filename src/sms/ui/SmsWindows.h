@@ -14,4 +14,4 @@ void RegisterSmsWindows();
 void OpenBatchSmsDialog(QWidget* owner, ListView* source, int checkedCount, int referBillType);
 
 // The message about one receipt (发送短信 in mode 1), modal over the owner.
-void OpenSingleSmsDialog(QWidget* owner, int saleId, const QString& billCode);
+void OpenSingleSmsDialog(QWidget* owner, qint64 saleId, const QString& billCode);

@@ -146,7 +146,7 @@ void TForm_SM_Query1::SpBtDeleteClick()
     if (!sys::prompter().askYesNo(QStringLiteral("询问"), QStringLiteral("是否确定删除？")))
         return;
     const QString failures = removeCheckedRows(
-        [](const ListItem& item) { return DeleteSmsMessage(hiddenValue(item, SmsIdHidden).toInt()); }, BillCodeHidden);
+        [](const ListItem& item) { return DeleteSmsMessage(hiddenValue(item, SmsIdHidden).toLongLong()); }, BillCodeHidden);
     if (ListView1->topLevelItemCount() == 0)
         Memo1->clear();
     ShowFailureList(this, failures);

@@ -21,7 +21,7 @@ public:
     explicit TForm_SM_Send1(QWidget* parent = nullptr);
 
     int Mode = 0;
-    int SaleId = 0;
+    qint64 SaleId = 0;
     QString BillCode;
     QString CurrentTemplate;
 

@@ -55,10 +55,10 @@ TForm_SM_Send2::TForm_SM_Send2(QWidget* parent) : ListWindow(send2Options(), par
     connect(SpBtClose, &QToolButton::clicked, this, &ListWindow::closeWindow);
 }
 
-int TForm_SM_Send2::SourceRowId(const ListItem& item, int /*referBillType*/)
+qint64 TForm_SM_Send2::SourceRowId(const ListItem& item, int /*referBillType*/)
 {
     // The key leads the hidden values of every list: the receipt query's and the fee list's.
-    return item.hidden(0).toInt();
+    return item.hidden(0).toLongLong();
 }
 
 std::vector<ListRow> TForm_SM_Send2::loadRows()
@@ -83,7 +83,7 @@ std::vector<ListRow> TForm_SM_Send2::loadRows()
     ProgressRun progress(int(taken.size()));
     const QString templateText = SmsBatchTemplate(ReferBillType);
     for (const ListItem& item : taken) {
-        const int id = SourceRowId(item, ReferBillType);
+        const qint64 id = SourceRowId(item, ReferBillType);
         QString noMobile;
         if (const std::optional<SmsBatchRow> r =
                 PrepareSmsBatchRow(ShareDM1->ShareConn, ReferBillType, id, templateText, &noMobile))
@@ -119,7 +119,7 @@ void TForm_SM_Send2::SpeedButton3Click()
         r.mobile = item->text(MobileColumn);
         r.content = item->text(ContentColumn);
         r.code = hiddenValue(item, 0);
-        r.id = hiddenValue(item, 1).toInt();
+        r.id = hiddenValue(item, 1).toLongLong();
         rows.push_back(r);
     }
     bool queued = false;

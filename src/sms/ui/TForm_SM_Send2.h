@@ -26,7 +26,7 @@ public:
     void SpeedButton3Click();
 
     // The receipt or student id of a source row: its first hidden value (the key).
-    static int SourceRowId(const ListItem& item, int referBillType);
+    static qint64 SourceRowId(const ListItem& item, int referBillType);
 
 protected:
     std::vector<ListRow> loadRows() override;

@@ -293,7 +293,7 @@ void ReceiptFrameBase::CopyReceipt()
     focusCompany();
 }
 
-void ReceiptFrameBase::TransferStudent(int companyId)
+void ReceiptFrameBase::TransferStudent(qint64 companyId)
 {
     NewOrLoad();
     m_students = StudentById(connection(), companyId);

@@ -31,7 +31,7 @@ class ReceiptFrameBase : public QFrame
 
 public:
     bool EditMode = false;
-    int SaleId = 0;
+    qint64 SaleId = 0;
     QString BillCode;
     bool Saved = false;
     bool OperatorIsPayee = false;
@@ -65,7 +65,7 @@ public:
     void NewOrLoad();
     void CopyReceipt();
     // 转入开单: a new receipt for the student of that id.
-    void TransferStudent(int companyId);
+    void TransferStudent(qint64 companyId);
     void PickStudent();
 
     void BitBtn1Click();

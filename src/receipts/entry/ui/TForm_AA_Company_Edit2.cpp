@@ -191,10 +191,10 @@ int TForm_AA_Company_Edit2::checkedCount() const
     return n;
 }
 
-int TForm_AA_Company_Edit2::selectedCompanyId() const
+qint64 TForm_AA_Company_Edit2::selectedCompanyId() const
 {
     const ListItem item = ListView1->currentItem();
-    return item ? item.hidden(0).toInt() : 0;
+    return item ? item.hidden(0).toLongLong() : 0;
 }
 
 void TForm_AA_Company_Edit2::updatePanels()
@@ -242,7 +242,7 @@ void TForm_AA_Company_Edit2::N13Click()
 
 void TForm_AA_Company_Edit2::SpeedButton3Click()
 {
-    const int id = selectedCompanyId();
+    const qint64 id = selectedCompanyId();
     if (id <= 0)
         return;
     State().TransferCompanyId = id;

@@ -34,7 +34,7 @@ public:
     void N13Click();
 
     int checkedCount() const;
-    int selectedCompanyId() const;
+    qint64 selectedCompanyId() const;
 
     // 转入开单 hands the student to receipt entry through this (the main window's
     // DispatchSaleCommand(1) unless replaced).

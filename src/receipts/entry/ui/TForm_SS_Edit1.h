@@ -13,7 +13,7 @@ class TForm_SS_Edit1 : public QDialog
 public:
     explicit TForm_SS_Edit1(QWidget* parent = nullptr);
 
-    int SaleId = 0;
+    qint64 SaleId = 0;
     bool IsSimpleMode = false;
     bool Saved = false;
 

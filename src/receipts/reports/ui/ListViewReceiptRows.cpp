@@ -29,9 +29,9 @@ QString ListViewReceiptRows::billCode(int row) const
     return ListWindow::hiddenValue(item(row), 1);
 }
 
-int ListViewReceiptRows::saleId(int row) const
+qint64 ListViewReceiptRows::saleId(int row) const
 {
-    return text::toIntOr(ListWindow::hiddenValue(item(row), 0), 0);
+    return text::toInt64Or(ListWindow::hiddenValue(item(row), 0), 0);
 }
 
 void ListViewReceiptRows::markPrinted(int row)

@@ -20,7 +20,7 @@ public:
     bool isChecked(int row) const override;
     int selectedRow() const override;
     QString billCode(int row) const override;
-    int saleId(int row) const override;
+    qint64 saleId(int row) const override;
     void markPrinted(int row) override;
 
 private:

@@ -11,7 +11,7 @@ class QWidget;
 struct ReceiptSmsDialogs
 {
     // 单条短信: a message about one receipt.
-    std::function<void(QWidget* owner, int saleId, const QString& billCode)> single;
+    std::function<void(QWidget* owner, qint64 saleId, const QString& billCode)> single;
     // 批量短信: the list's checked rows (or its selected row when checkedCount is 0).
     std::function<void(QWidget* owner, ListView* list, int checkedCount)> batch;
 };

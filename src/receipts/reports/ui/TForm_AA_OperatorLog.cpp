@@ -53,7 +53,7 @@ std::vector<ListRow> TForm_AA_OperatorLog::loadRows()
     return rows;
 }
 
-void RunBillOpLog(int billId, int logFlag)
+void RunBillOpLog(qint64 billId, int logFlag)
 {
     QDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("操作日志"));

@@ -13,7 +13,7 @@ class TForm_AA_OperatorLog : public ListWindow
 public:
     explicit TForm_AA_OperatorLog(QWidget* parent = nullptr);
 
-    int BillId = 0;
+    qint64 BillId = 0;
     int LogFlag = 1;
     QToolButton* SpBtAdd;
     QToolButton* SpBtClose;
@@ -24,4 +24,4 @@ protected:
 };
 
 // Runs the window modally for one receipt (the handler behind ShowBillOpLog).
-void RunBillOpLog(int billId, int logFlag);
+void RunBillOpLog(qint64 billId, int logFlag);

@@ -254,7 +254,7 @@ void TForm_SS_History::RefreshSelectedReceipt()
     const ListItem item = currentItem();
     if (!item)
         return;
-    const std::optional<TextRow> row = ReadReceiptRow(text::toIntOr(hiddenValue(item, 0), 0));
+    const std::optional<TextRow> row = ReadReceiptRow(text::toInt64Or(hiddenValue(item, 0), 0));
     if (!row)
         return;
     const ListRow fresh = listRow(*row);
@@ -345,7 +345,7 @@ void TForm_SS_History::PrintReceipts(int styleId)
         return;
     }
     for (const ListItem& item : rows) {
-        const int saleId = text::toIntOr(hiddenValue(item, 0), 0);
+        const qint64 saleId = text::toInt64Or(hiddenValue(item, 0), 0);
         const QString billCode = hiddenValue(item, 1);
         // PrintSale has told the user why; the same reason would stop every later receipt.
         if (!PrintSale(false, saleId, billCode, styleId, 1))
@@ -374,7 +374,7 @@ void TForm_SS_History::BitBtn3Click()
     if (!sys::prompter().askYesNo(QStringLiteral("询问"), QStringLiteral("是否确定删除？")))
         return;
     const QString failures = removeCheckedRows(
-        [](const ListItem& item) { return DeleteReceipt(text::toIntOr(hiddenValue(item, 0), 0), hiddenValue(item, 1)); }, 1);
+        [](const ListItem& item) { return DeleteReceipt(text::toInt64Or(hiddenValue(item, 0), 0), hiddenValue(item, 1)); }, 1);
     if (ListView1->topLevelItemCount() == 0)
         ListView2->clear();
     ShowFailureList(this, failures);
@@ -384,7 +384,7 @@ void TForm_SS_History::N5Click()
 {
     if (!currentItem() || !requireAdministrator())
         return;
-    const int saleId = CurrentId;
+    const qint64 saleId = CurrentId;
     if (ReceiptPrintQty(saleId) > 0
         && !sys::prompter().askYesNo(QStringLiteral("询问"), QStringLiteral("单据已被打印，是否确定再次修改？")))
         return;
@@ -419,7 +419,7 @@ void TForm_SS_History::N9Click()
     if (!item || !requireAdministrator())
         return;
     if (const auto& single = CurrentReceiptSmsDialogs().single)
-        single(this, text::toIntOr(hiddenValue(item, 0), 0), hiddenValue(item, 1));
+        single(this, text::toInt64Or(hiddenValue(item, 0), 0), hiddenValue(item, 1));
 }
 
 void TForm_SS_History::N10Click()

@@ -38,7 +38,7 @@ void WindowPrintSaleHost::hideWait()
         hideWaitWindow();
 }
 
-void WindowPrintSaleHost::queueReceiptSms(int saleId, const QString& billCode)
+void WindowPrintSaleHost::queueReceiptSms(qint64 saleId, const QString& billCode)
 {
     if (queueSms)
         queueSms(saleId, billCode);

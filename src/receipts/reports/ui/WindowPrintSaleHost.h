@@ -16,7 +16,7 @@ public:
 
     std::function<void(const QString&)> showWaitWindow;
     std::function<void()> hideWaitWindow;
-    std::function<void(int, const QString&)> queueSms;
+    std::function<void(qint64, const QString&)> queueSms;
     std::function<void(report::ReportLayout&, const QString&)> openDesigner;
 
     bool previewReport(const report::PreparedReport& report) override;
@@ -25,7 +25,7 @@ public:
     void designReport(report::ReportLayout& layout, const QString& fileName) override;
     void showWait(const QString& text) override;
     void hideWait() override;
-    void queueReceiptSms(int saleId, const QString& billCode) override;
+    void queueReceiptSms(qint64 saleId, const QString& billCode) override;
 
 private:
     QWidget* m_parent;
