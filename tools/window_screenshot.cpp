@@ -10,6 +10,7 @@
 #include "receipts/reports/ReceiptDatasets.h"
 #include "receipts/reports/ui/ReceiptCriteriaPanel.h"
 #include "receipts/reports/ui/TForm_SS_GroupCondition.h"
+#include "platform/text/ChineseLocale.h"
 #include "ui/ChineseUi.h"
 
 #include <QApplication>
@@ -128,7 +129,7 @@ int designer(QApplication& app, const QString& layoutFile, const QString& out)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    InstallChineseTranslations(app);
+    text::installChineseLocale(app);
     InstallChineseFonts();
     QCommandLineParser parser;
     parser.addHelpOption();
