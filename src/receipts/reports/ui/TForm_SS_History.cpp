@@ -28,11 +28,27 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// What the check box and the printed mark take of the first column, so that the receipt
+// number keeps its own 125 pixels beside them.
+int checkAndMarkRoom(QAbstractItemView* view)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
+                      | QStyleOptionViewItem::HasDisplay;
+    const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(icon, icon);
+    option.text = QStringLiteral("0");
+    option.rect = QRect(0, 0, 1000, 20);
+    return option.rect.width() - view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view).width();
+}
 
 const int PrintQtyColumn = 17;
 const QColor PalePink(255, 240, 244);
@@ -81,6 +97,7 @@ TForm_SS_History::TForm_SS_History(QWidget* parent) : ListWindow(historyOptions(
                 {QStringLiteral("收款方式"), 100}, {QStringLiteral("总金额"), 80, Qt::AlignRight},
                 {QStringLiteral("大写金额"), 120}, {QStringLiteral("备注"), 200},
                 {QStringLiteral("发送次数"), 70, Qt::AlignRight}, {QStringLiteral("打印次数"), 70, Qt::AlignRight}});
+    ListView1->setColumnWidth(0, 125 + checkAndMarkRoom(ListView1));
     buildLayout();
 
     if (State().ChildFormWidth > 0 && State().ChildFormHeight > 0)
