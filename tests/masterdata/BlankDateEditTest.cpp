@@ -37,6 +37,13 @@ TEST_F(BlankDateEditTest, ABlankPickerShowsBlankAndHoldsToday)
     EXPECT_EQ(picker.dateText(), QString());
 }
 
+TEST_F(BlankDateEditTest, ABlankPickerIsAsWideAsADate)
+{
+    picker.adjustSize();
+    QLineEdit* edit = picker.findChild<QLineEdit*>();
+    EXPECT_GE(edit->contentsRect().width(), edit->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-12")));
+}
+
 TEST_F(BlankDateEditTest, TypedDatesMakeItDated)
 {
     // Digit by digit, with and without the dashes.

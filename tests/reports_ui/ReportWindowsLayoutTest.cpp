@@ -6,6 +6,7 @@
 #include "receipts/reports/ui/TForm_SS_Detail1.h"
 #include "receipts/reports/ui/TForm_SS_History.h"
 #include "receipts/reports/ui/TForm_SS_Total1.h"
+#include "ui/ChineseUi.h"
 #include "ui/ListView.h"
 
 #include <QCheckBox>
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionFrame>
 
 namespace {
@@ -43,6 +46,7 @@ protected:
     void SetUp() override
     {
         ReportsUiTest::SetUp();
+        InstallChineseFonts(); // the program's font decides what fits
         RegisterReceiptReportWindows();
         main = std::make_unique<TForm_Main>();
         main->resize(1366, 738);
@@ -84,6 +88,11 @@ protected:
     // Every criterion at its natural height and inside the window.
     void expectCriteriaUnsquashed(QWidget* window, ReceiptCriteriaPanel* panel)
     {
+        QScrollArea* scroller = nullptr;
+        for (QWidget* up = panel; up && !scroller; up = up->parentWidget())
+            scroller = qobject_cast<QScrollArea*>(up);
+        ASSERT_TRUE(scroller);
+        scroller->verticalScrollBar()->setValue(0);
         for (int c = 0; c < ReceiptCriteriaPanel::CriterionCount; ++c) {
             QCheckBox* box = panel->box(ReceiptCriteriaPanel::Criterion(c));
             if (!box)
@@ -91,6 +100,9 @@ protected:
             for (QWidget* w : {static_cast<QWidget*>(box), panel->input(ReceiptCriteriaPanel::Criterion(c))}) {
                 EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
                 EXPECT_TRUE(w->isVisibleTo(window)) << w->objectName().toStdString();
+                // Not under the scroll bar, nor cut at the right.
+                EXPECT_LE(w->mapTo(scroller, QPoint(w->width(), 0)).x(), scroller->viewport()->width())
+                    << w->objectName().toStdString();
             }
         }
     }

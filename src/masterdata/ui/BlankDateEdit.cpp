@@ -68,7 +68,23 @@ void BlankDateEdit::refreshText()
 
 QString BlankDateEdit::textFromDateTime(const QDateTime& dateTime) const
 {
-    return m_blank ? QString::fromLatin1(BlankText) : QDateEdit::textFromDateTime(dateTime);
+    return m_blank && !m_measuring ? QString::fromLatin1(BlankText) : QDateEdit::textFromDateTime(dateTime);
+}
+
+QSize BlankDateEdit::sizeHint() const
+{
+    m_measuring = true;
+    const QSize size = QDateEdit::sizeHint();
+    m_measuring = false;
+    return size;
+}
+
+QSize BlankDateEdit::minimumSizeHint() const
+{
+    m_measuring = true;
+    const QSize size = QDateEdit::minimumSizeHint();
+    m_measuring = false;
+    return size;
 }
 
 void BlankDateEdit::stepBy(int steps)

@@ -22,6 +22,9 @@ public:
     void setBlank();
 
     void stepBy(int steps) override;
+    // As wide as a date, blank or not.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     QString textFromDateTime(const QDateTime& dateTime) const override;
@@ -36,5 +39,6 @@ private:
     QString m_text;
     bool m_blank = true;
     bool m_setting = false;
+    mutable bool m_measuring = false;
     bool m_movedOn = false; // the last digit filled a section and moved to the next
 };

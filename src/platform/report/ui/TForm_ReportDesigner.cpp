@@ -5,6 +5,7 @@
 #include "DesignerScene.h"
 #include "DesignerView.h"
 #include "ReportPreviewDialog.h"
+#include "ScreenFit.h"
 #include "platform/report/DesignerDocument.h"
 #include "platform/sys/Prompter.h"
 
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
@@ -34,9 +34,8 @@ TForm_ReportDesigner::TForm_ReportDesigner(ReportLayout& layout, const QString& 
 {
     setWindowTitle(QStringLiteral("%1 - %2").arg(kCaption, QFileInfo(fileName).fileName()));
     setModal(true);
-    // Never larger than the screen's work area; it opens maximised.
-    const QSize room = screen() ? screen()->availableSize() : QSize(1200, 800);
-    resize(QSize(1200, 800).boundedTo(room - QSize(20, 40)));
+    // Opens maximised; restored, it still fits the screen.
+    resizeWithinScreen(this, QSize(1200, 800));
     setWindowState(windowState() | Qt::WindowMaximized);
     m_document = new DesignerDocument(layout, this);
     m_scene = new DesignerScene(m_document, this);

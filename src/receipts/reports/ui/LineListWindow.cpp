@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,7 +39,6 @@ LineListWindow::LineListWindow(const QString& caption, const QList<ReceiptCriter
     : ListWindow(lineOptions(caption), parent)
 {
     m_panelHolder = new QWidget(this);
-    m_panelHolder->setFixedWidth(195);
     auto* column = new QVBoxLayout(m_panelHolder);
     column->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(m_panelHolder);
@@ -53,6 +53,8 @@ LineListWindow::LineListWindow(const QString& caption, const QList<ReceiptCriter
     m_criteriaColumn->addWidget(Panel1);
     m_criteriaColumn->addStretch();
     scroll->setWidget(criteria);
+    // The criteria keep their 195 pixels when the scroll bar shows.
+    m_panelHolder->setFixedWidth(195 + scroll->verticalScrollBar()->sizeHint().width());
     column->addWidget(scroll, 1);
     auto* foot = new QHBoxLayout;
     SpeedButton26 = button(QStringLiteral("全选"), "SpeedButton26", m_panelHolder);

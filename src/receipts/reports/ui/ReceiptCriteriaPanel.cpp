@@ -54,6 +54,7 @@ ReceiptCriteriaPanel::ReceiptCriteriaPanel(const QList<CriterionField>& fields, 
                 row->addWidget(DateTimePicker1, 0, 1);
                 row->addWidget(new QLabel(QStringLiteral("至"), dates), 1, 0);
                 row->addWidget(DateTimePicker2, 1, 1);
+                row->setColumnStretch(1, 1);
             } else {
                 row->addWidget(DateTimePicker1, 0, 0);
                 row->addWidget(new QLabel(QStringLiteral("至"), dates), 0, 1);
