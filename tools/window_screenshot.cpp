@@ -10,6 +10,7 @@
 // shown inside the maximised main window and the whole screen is saved.
 // The designer opens on a copy of the layout at 200 %, with three signature fields lined up.
 #include "core/ProgramState.h"
+#include "core/ui/AppIcon.h"
 #include "core/SchemaUpgrade.h"
 #include "core/ShareDM.h"
 #include "core/shell/OperatorLogin.h"
@@ -261,6 +262,7 @@ int designer(QApplication& app, const QString& layoutFile, const QString& out)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    app.setWindowIcon(ApplicationIcon());
     text::installChineseLocale(app);
     InstallChineseFonts();
     QCommandLineParser parser;

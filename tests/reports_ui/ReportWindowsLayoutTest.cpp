@@ -136,4 +136,6 @@ TEST_F(ReportWindowsLayoutTest, QueryShowsWholeReceiptNumbersBesideThePrintedMar
     ASSERT_EQ(list->topLevelItemCount(), 1);
     ASSERT_TRUE(list->topLevelItem(0)->isMarked());
     EXPECT_GE(list->columnWidth(0), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(0));
+    EXPECT_LE(list->columnWidth(0), 200); // room for the number, not half the list
+    EXPECT_EQ(list->columnWidth(1), 85);
 }

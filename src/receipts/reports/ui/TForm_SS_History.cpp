@@ -28,7 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStyleOptionViewItem>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,18 +36,16 @@
 namespace {
 
 // What the check box and the printed mark take of the first column, so that the receipt
-// number keeps its own 125 pixels beside them.
+// number keeps its own 125 pixels beside them: each with the margins the style puts around
+// an item's parts.
 int checkAndMarkRoom(QAbstractItemView* view)
 {
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
-                      | QStyleOptionViewItem::HasDisplay;
-    const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
-    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(icon, icon);
-    option.text = QStringLiteral("0");
-    option.rect = QRect(0, 0, 1000, 20);
-    return option.rect.width() - view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view).width();
+    QStyle* style = view->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int check = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view);
+    const int mark = view->iconSize().isValid() ? view->iconSize().width()
+                                                : style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    return check + mark + 4 * margin;
 }
 
 const int PrintQtyColumn = 17;
