@@ -35,8 +35,14 @@ TEST(ReportDesignerScreen, UndoKeepsItsCaptionSoTheButtonsBesideItStayPut)
     DesignerFixture f;
     auto* bar = f.dialog->findChild<QToolBar*>();
     ASSERT_TRUE(bar);
-    QAction* undo = f.dialog->findChild<QAction*>(QStringLiteral("ActionUndo"));
-    QAction* redo = f.dialog->findChild<QAction*>(QStringLiteral("ActionRedo"));
+    auto captioned = [bar](const QString& text) -> QAction* {
+        for (QAction* a : bar->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    QAction* undo = captioned(QStringLiteral("撤销"));
+    QAction* redo = captioned(QStringLiteral("重做"));
     QAction* alignTop = f.dialog->findChild<QAction*>(QStringLiteral("AlignTop"));
     ASSERT_TRUE(undo && redo && alignTop);
     QApplication::processEvents();
