@@ -1,32 +1,54 @@
 // Shows one window of the program on example content and saves a picture of it, for the
-// README. Run under Xvfb so the windows are drawn as on a desktop:
+// README. Run under Xvfb (with a window manager such as openbox for title bars) so the
+// windows are drawn as on a desktop; the windows that read the database take a data folder
+// made by `schoolreceipt --prepare-data-dir`, into which a few example receipts are saved:
 //   xvfb-run -a -s "-screen 0 1366x768x24" window_screenshot --window advanced-query --out FILE.png
-//   xvfb-run -a -s "-screen 0 1600x900x24" window_screenshot --window designer --layout FILE.fr3 --out FILE.png
+//   xvfb-run -a -s "-screen 0 1366x768x24" window_screenshot --window designer --layout FILE.fr3 --out FILE.png
+//   xvfb-run -a -s "-screen 0 1366x768x24" window_screenshot --window detail --data-dir DIR --out FILE.png
 //   xvfb-run -a -s "-screen 0 1366x768x24" sh -c 'openbox & sleep 1; window_screenshot --window edit-simple --out FILE.png'
+// Windows: advanced-query, designer, detail (单据明细), summary (单据汇总), query (单据查询),
+// student-calendar (学员资料 with the calendar of 入学日期 open), edit-simple and edit-itemised
+// (单据修改). The program's windows are shown inside the maximised main window and the whole
+// screen is saved.
 // The designer opens on a copy of the layout at 200 %, with three signature fields lined up.
 // edit-simple and edit-itemised show 单据修改 on a receipt of that kind saved into a copy of the
 // shipped database beside the tool; the dialog opens maximised, which needs a window manager.
 #include "core/ProgramState.h"
+#include "core/ui/AppIcon.h"
 #include "core/SchemaUpgrade.h"
 #include "core/ShareDM.h"
+#include "core/shell/OperatorLogin.h"
+#include "core/ui/TForm_Main.h"
+#include "masterdata/ui/BlankDateEdit.h"
+#include "masterdata/ui/TForm_AA_Company_Edit1.h"
+#include "platform/db/Query.h"
 #include "platform/report/DesignerDocument.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ui/DesignerScene.h"
 #include "platform/report/ui/TForm_ReportDesigner.h"
+#include "platform/sys/Clock.h"
 #include "receipts/entry/ReceiptWriter.h"
+#include "receipts/entry/ui/ReceiptEntryWindows.h"
 #include "receipts/entry/ui/TForm_SS_Edit1.h"
 #include "receipts/reports/ReceiptDatasets.h"
 #include "receipts/reports/ui/ReceiptCriteriaPanel.h"
+#include "receipts/reports/ui/ReceiptReportWindows.h"
 #include "receipts/reports/ui/TForm_SS_GroupCondition.h"
+#include "platform/text/ChineseLocale.h"
 #include "ui/ChineseUi.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCommandLineParser>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 
@@ -47,6 +69,116 @@ bool save(QApplication& app, QWidget& window, const QString& file)
     for (int i = 0; i < 20; ++i)
         app.processEvents();
     return window.grab().save(file, "PNG");
+}
+
+// Lets the window manager place and size the windows and the layouts follow.
+void settle(QApplication& app)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 800)
+        app.processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The whole screen, popups and title bars included.
+bool saveScreen(QApplication& app, const QString& file)
+{
+    settle(app);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && screen->grabWindow(0).save(file, "PNG");
+}
+
+// A few receipts of today and yesterday, one of them printed, as a cashier leaves them.
+void saveExampleReceipts()
+{
+    const QDate today = sys::today();
+    const struct { const char* student; const char* className; int daysAgo; const char* code; const char* item;
+                   const char* qty; const char* price; } rows[] = {
+        {"欧阳诸葛司马", "一年级一班", 0, "A01", "学费", "1", "1200"},
+        {"王小明", "一年级二班", 0, "A02", "书本费", "2", "35.5"},
+        {"李雷", "二年级一班", 0, "A03", "餐费", "20", "12"},
+        {"韩梅梅", "二年级一班", 1, "A01", "学费", "1", "1200"},
+    };
+    for (const auto& r : rows) {
+        receipts::ReceiptDraft draft;
+        draft.header.billDate = today.addDays(-r.daysAgo);
+        draft.header.companyName = QString::fromUtf8(r.student);
+        draft.header.className = QString::fromUtf8(r.className);
+        draft.header.payee = QStringLiteral("系统管理员");
+        draft.header.paymentMethod = QStringLiteral("现金");
+        const double amount = QString::fromLatin1(r.qty).toDouble() * QString::fromLatin1(r.price).toDouble();
+        draft.header.total = QString::number(amount);
+        draft.lines.push_back({QString::fromLatin1(r.code), QString::fromUtf8(r.item), {}, QStringLiteral("次"),
+                               QString::fromLatin1(r.qty), QString::fromLatin1(r.price), QString::number(amount), {}});
+        receipts::SaveReceipt(draft);
+    }
+    db::Query q(ShareDM1->ShareConn);
+    q.execute(QStringLiteral("update ss_sale set printqty=1 where saleid=(select min(saleid) from ss_sale)"));
+}
+
+// The program's database in the data folder, the administrator logged in, example receipts.
+bool openProgram(const QString& dataDir)
+{
+    if (!QFile::exists(dataDir + QStringLiteral("/velmodata18.0.mdb")))
+        return false;
+    State().AppDir = dataDir;
+    ConnectDatabase();
+    RunSchemaUpgrade();
+    OperatorRecord admin;
+    admin.name = QStringLiteral("系统管理员");
+    admin.type = QStringLiteral("管理员");
+    ApplyLogin(admin);
+    saveExampleReceipts();
+    return true;
+}
+
+// One of the main window's commands, run in the maximised main window.
+int programWindow(QApplication& app, const QString& dataDir, void (TForm_Main::*command)(), const QString& out)
+{
+    if (!openProgram(dataDir))
+        return fail(QStringLiteral("no database in %1; prepare it with schoolreceipt --prepare-data-dir").arg(dataDir));
+    RegisterReceiptEntryWindows();
+    RegisterReceiptReportWindows();
+    int code = 0;
+    {
+        TForm_Main main;
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            main.setGeometry(screen->availableGeometry());
+        main.showMaximized();
+        settle(app);
+        (main.*command)();
+        settle(app);
+        code = saveScreen(app, out) ? 0 : fail(QStringLiteral("cannot write %1").arg(out));
+        main.StopSmsSender();
+    }
+    DisconnectDatabase();
+    return code;
+}
+
+// 学员资料 for a new student, with the calendar of its blank 入学日期 open.
+int studentCalendar(QApplication& app, const QString& dataDir, const QString& out)
+{
+    if (!openProgram(dataDir))
+        return fail(QStringLiteral("no database in %1; prepare it with schoolreceipt --prepare-data-dir").arg(dataDir));
+    int code = 0;
+    {
+        TForm_AA_Company_Edit1 dialog;
+        dialog.DefaultClass = QStringLiteral("一年级一班");
+        dialog.show();
+        settle(app);
+        dialog.Edit1->setText(QStringLiteral("王小明"));
+        BlankDateEdit* picker = dialog.D_Date1;
+        picker->setFocus();
+        const QPoint button(picker->width() - 6, picker->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, button, picker->mapToGlobal(button), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(picker, &press);
+        code = saveScreen(app, out) ? 0 : fail(QStringLiteral("cannot write %1").arg(out));
+        picker->calendarWidget()->hide();
+        dialog.CloseWithoutAsking = true;
+    }
+    DisconnectDatabase();
+    return code;
 }
 
 int advancedQuery(QApplication& app, const QString& out)
@@ -102,7 +234,6 @@ int designer(QApplication& app, const QString& layoutFile, const QString& out)
         fieldsOnly(QStringLiteral("frxDBDataset1"), ReceiptHeaderFieldList()),
         fieldsOnly(QStringLiteral("frxDBDataset2"), ReceiptLineFieldList())};
     report::TForm_ReportDesigner dialog(layout, copy, datasets);
-    dialog.resize(1560, 860);
     report::DesignerDocument* doc = dialog.document();
     auto refOf = [doc](const QString& name) {
         for (const report::DesignerRef& ref : doc->objectsOnPage(0))
@@ -126,7 +257,7 @@ int designer(QApplication& app, const QString& layoutFile, const QString& out)
     for (const report::DesignerRef& ref : signs)
         around |= QRectF(doc->pageRect(ref)).translated(dialog.scene()->areaOrigin());
     dialog.view()->centerOn(around.center());
-    const bool written = save(app, dialog, out);
+    const bool written = saveScreen(app, out);
     doc->undoStack()->setClean(); // closes without asking
     return written ? 0 : fail(QStringLiteral("cannot write %1").arg(out));
 }
@@ -189,19 +320,31 @@ int editDialog(QApplication& app, bool simple, const QString& out)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    InstallChineseTranslations(app);
+    app.setWindowIcon(ApplicationIcon());
+    text::installChineseLocale(app);
     InstallChineseFonts();
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOptions({{"window", "advanced-query, designer, edit-simple or edit-itemised.", "name"},
+    parser.addOptions({{"window", "advanced-query, designer, detail, summary, query, student-calendar, edit-simple or edit-itemised.", "name"},
                        {"layout", "Layout file the designer opens (a copy of it).", "file"},
+                       {"data-dir", "Data folder made by schoolreceipt --prepare-data-dir.", "folder"},
                        {"out", "PNG file.", "file"}});
     parser.process(app);
     const QString window = parser.value("window");
     const QString out = parser.value("out");
     if (out.isEmpty())
-        return fail(QStringLiteral("usage: window_screenshot --window advanced-query|designer|edit-simple|edit-itemised "
-                                   "[--layout FILE] --out FILE.png"));
+        return fail(QStringLiteral("usage: window_screenshot --window NAME [--layout FILE] [--data-dir DIR] --out FILE.png"));
+    if (!sys::applyClockFromEnvironment())
+        return fail(QStringLiteral("SCHOOLRECEIPT_NOW: yyyy-mm-dd hh:mm:ss"));
+    const QString dataDir = parser.value("data-dir");
+    if (window == QLatin1String("detail"))
+        return programWindow(app, dataDir, &TForm_Main::N18Click, out);
+    if (window == QLatin1String("summary"))
+        return programWindow(app, dataDir, &TForm_Main::N10Click, out);
+    if (window == QLatin1String("query"))
+        return programWindow(app, dataDir, &TForm_Main::N2Click, out);
+    if (window == QLatin1String("student-calendar"))
+        return studentCalendar(app, dataDir, out);
     if (window == QLatin1String("advanced-query"))
         return advancedQuery(app, out);
     if (window == QLatin1String("designer")) {

@@ -68,16 +68,20 @@ ListWindow::ListWindow(const Options& options, QWidget* parent) : QWidget(parent
         StatusBar1 = new QStatusBar(this);
         StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
         StatusBar1->setSizeGripEnabled(false);
-        auto panel = [this] {
+        auto panel = [this](int width, int stretch) {
             auto* l = new QLabel(StatusBar1);
-            l->setFixedWidth(105);
-            StatusBar1->addWidget(l);
+            if (stretch > 0)
+                l->setMinimumWidth(width);
+            else
+                l->setFixedWidth(width);
+            StatusBar1->addWidget(l, stretch);
             return l;
         };
-        m_total = panel();
-        m_current = panel();
+        m_total = panel(105, 0);
+        m_current = panel(105, 0);
+        // The last panel runs on to the bar's end, so a narrow one still shows its whole text.
         if (options.checkBoxes)
-            m_checked = panel();
+            m_checked = panel(options.checkedPanelWidth, 1);
         layout->addWidget(StatusBar1);
     }
 

@@ -35,6 +35,7 @@ public:
         QIcon mark;              // the icon of marked rows
         bool totalsRow = false;  // a row whose first hidden value is empty is the totals row
         bool waitWindow = false; // show the wait window while loading
+        int checkedPanelWidth = 105; // the least width of the "已勾选：" panel
     };
 
     explicit ListWindow(const Options& options, QWidget* parent = nullptr);

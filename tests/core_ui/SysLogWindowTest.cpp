@@ -10,6 +10,8 @@
 #include "ui/TForm_AA_ShowBillInfo.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -208,4 +210,21 @@ TEST_F(SysLogWindow, DayRangesAreServedByTheDateIndex)
             steps += plan.asString(QStringLiteral("detail")) + QLatin1Char('\n');
         EXPECT_TRUE(steps.contains(QStringLiteral("ix_xt_log_opdate"))) << steps.toStdString();
     }
+}
+
+TEST_F(SysLogWindow, TheCheckedPanelIsFiftyWideYetShowsItsWholeText)
+{
+    TForm_XT_SysLog w;
+    w.resize(1366, 600);
+    w.show();
+    w.CheckAll();
+    QApplication::processEvents();
+    const QList<QLabel*> panels = w.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panels.size(), 3);
+    EXPECT_EQ(panels[0]->width(), 105);
+    EXPECT_EQ(panels[1]->width(), 105);
+    EXPECT_EQ(panels[2]->text(), QStringLiteral("已勾选：2"));
+    EXPECT_EQ(panels[2]->minimumWidth(), 50);
+    // The last panel runs on to the bar's end, so its text is never cut.
+    EXPECT_GE(panels[2]->contentsRect().width(), panels[2]->fontMetrics().horizontalAdvance(panels[2]->text()));
 }

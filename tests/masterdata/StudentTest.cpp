@@ -70,6 +70,27 @@ TEST_F(StudentTest, ContextMenuPutsTheBatchUpdatesBetweenTheCheckCommandsAndTheE
                                      QStringLiteral("导出Excel")}));
 }
 
+TEST_F(StudentTest, TypedDatesAreSavedAndBlankOnesStayNull)
+{
+    openWindow();
+    m_onDialog = [&](QDialog& d) {
+        auto& dialog = static_cast<TForm_AA_Company_Edit1&>(d);
+        dialog.Edit1->setText(QStringLiteral("王五"));
+        dialog.D_Date1->setFocus();
+        QTest::keyClicks(dialog.D_Date1, QStringLiteral("2026-09-01"));
+        // Up shows today; Backspace takes it back to blank.
+        dialog.D_Date3->setFocus();
+        QTest::keyClick(dialog.D_Date3, Qt::Key_Up);
+        EXPECT_EQ(dialog.D_Date3->dateText(), QStringLiteral("2024-05-06")); // the fixture's today
+        QTest::keyClick(dialog.D_Date3, Qt::Key_Backspace);
+        dialog.BitBtn2->click();
+    };
+    m_window->SpBtAdd->click();
+    EXPECT_EQ(scalar(QStringLiteral("select coalesce(indate,'NULL')||'/'||coalesce(nextdate,'NULL')||'/'||coalesce(outdate,'NULL') "
+                                    "from aa_company")).toString(),
+              QStringLiteral("2026-09-01/NULL/NULL"));
+}
+
 TEST_F(StudentTest, EditWritesOnlyTheChangedRemarkAndAClearedDate)
 {
     addStudent(4, QStringLiteral("XY0004"), QStringLiteral("李四"), QStringLiteral("LS"), false, QStringLiteral("2024-06-01"));

@@ -15,6 +15,7 @@
 #include "platform/sys/ClockSetter.h"
 #include "platform/sys/IdleSource.h"
 #include "platform/sys/SingleInstance.h"
+#include "platform/text/ChineseLocale.h"
 #include "ui/ChineseUi.h"
 #include "ui/DesktopShell.h"
 #include "ui/InfoBox.h"
@@ -27,7 +28,7 @@
 void InstallDesktopServices(QApplication& app)
 {
     app.setWindowIcon(ApplicationIcon());
-    InstallChineseTranslations(app);
+    text::installChineseLocale(app);
     InstallChineseFonts();
     sys::setPrompter(std::make_shared<WidgetPrompter>());
     sys::setShell(std::make_shared<DesktopShell>());

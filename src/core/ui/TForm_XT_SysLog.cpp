@@ -38,6 +38,7 @@ ListWindow::Options listOptions()
     o.caption = QStringLiteral("系统日志");
     o.checkBoxes = true;
     o.waitWindow = true;
+    o.checkedPanelWidth = 50;
     return o;
 }
 

@@ -1,24 +1,31 @@
 #include "BlankDateEdit.h"
 
+#include "platform/sys/Clock.h"
 #include "platform/text/DateText.h"
 
+#include <QCalendarWidget>
 #include <QKeyEvent>
-
-namespace {
-const QDate BlankDate(1900, 1, 1);
-}
+#include <QLineEdit>
 
 BlankDateEdit::BlankDateEdit(QWidget* parent) : QDateEdit(parent)
 {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    setMinimumDate(BlankDate);
-    setSpecialValueText(QStringLiteral("    -  -"));
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (m_setting)
             return;
-        m_text = d == BlankDate ? QString() : text::dateText(d);
+        m_blank = false;
+        m_text = text::dateText(d);
     });
+    // A pick of the date already shown (today on a blank picker) changes no date, yet dates it.
+    auto picked = [this](const QDate& d) {
+        if (!m_blank)
+            return;
+        showDated(d);
+        m_text = text::dateText(d);
+    };
+    connect(calendarWidget(), &QCalendarWidget::clicked, this, picked);
+    connect(calendarWidget(), &QCalendarWidget::activated, this, picked);
     setBlank();
 }
 
@@ -29,18 +36,67 @@ void BlankDateEdit::setDateText(const QString& value)
         setBlank();
         return;
     }
-    m_setting = true;
-    setDate(at.date());
-    m_setting = false;
+    showDated(at.date());
     m_text = text::dateText(at.date());
 }
 
 void BlankDateEdit::setBlank()
 {
-    m_setting = true;
-    setDate(BlankDate);
-    m_setting = false;
+    m_blank = true;
     m_text.clear();
+    m_setting = true;
+    setDate(sys::today());
+    m_setting = false;
+    refreshText();
+}
+
+void BlankDateEdit::showDated(const QDate& date)
+{
+    m_blank = false;
+    m_setting = true;
+    setDate(date);
+    m_setting = false;
+    refreshText();
+}
+
+void BlankDateEdit::refreshText()
+{
+    // setDate() leaves the shown text alone when the date stays; this redraws it from
+    // textFromDateTime() all the same.
+    setSpecialValueText(specialValueText());
+}
+
+QString BlankDateEdit::textFromDateTime(const QDateTime& dateTime) const
+{
+    return m_blank && !m_measuring ? QString::fromLatin1(BlankText) : QDateEdit::textFromDateTime(dateTime);
+}
+
+QSize BlankDateEdit::sizeHint() const
+{
+    m_measuring = true;
+    const QSize size = QDateEdit::sizeHint();
+    m_measuring = false;
+    return size;
+}
+
+QSize BlankDateEdit::minimumSizeHint() const
+{
+    m_measuring = true;
+    const QSize size = QDateEdit::minimumSizeHint();
+    m_measuring = false;
+    return size;
+}
+
+void BlankDateEdit::stepBy(int steps)
+{
+    if (m_blank) {
+        // The first step out of a blank picker shows its date, today.
+        showDated(sys::today());
+        m_text = text::dateText(date());
+        setSelectedSection(QDateTimeEdit::DaySection);
+        return;
+    }
+    QDateEdit::stepBy(steps);
 }
 
 void BlankDateEdit::keyPressEvent(QKeyEvent* event)
@@ -49,5 +105,31 @@ void BlankDateEdit::keyPressEvent(QKeyEvent* event)
         setBlank();
         return;
     }
+    const bool digit = !event->text().isEmpty() && event->text().at(0).isDigit();
+    if (m_movedOn && event->text() == QLatin1String("-")) {
+        // The dash typed after a full year or month: the picker has moved on already.
+        m_movedOn = false;
+        event->accept();
+        return;
+    }
+    if (m_blank && digit) {
+        // Typed digits fill in a date from its year on.
+        showDated(sys::today());
+        m_text = text::dateText(date());
+        setSelectedSection(QDateTimeEdit::YearSection);
+    }
+    const QDateTimeEdit::Section before = currentSection();
     QDateEdit::keyPressEvent(event);
+    m_movedOn = digit && currentSection() != before;
+}
+
+void BlankDateEdit::mousePressEvent(QMouseEvent* event)
+{
+    // The calendar opens on the picker's date: today when blank.
+    if (m_blank) {
+        m_setting = true;
+        setDate(sys::today());
+        m_setting = false;
+    }
+    QDateEdit::mousePressEvent(event);
 }

@@ -67,4 +67,61 @@ QString DesignerCatalog::propertyLabel(const QString& name)
     return labels.value(name, name);
 }
 
+namespace {
+
+struct ValueWord
+{
+    QString word; // as the layout file writes it
+    QString label;
+};
+
+QList<ValueWord> valueWords(const QString& name)
+{
+    static const QList<ValueWord> yesNo = {{QStringLiteral("true"), QStringLiteral("是")},
+                                           {QStringLiteral("false"), QStringLiteral("否")}};
+    static const QHash<QString, QList<ValueWord>> words = {
+        {QStringLiteral("hAlign"), {{QStringLiteral("left"), QStringLiteral("左")},
+                                    {QStringLiteral("center"), QStringLiteral("居中")},
+                                    {QStringLiteral("right"), QStringLiteral("右")}}},
+        {QStringLiteral("vAlign"), {{QStringLiteral("top"), QStringLiteral("上")},
+                                    {QStringLiteral("center"), QStringLiteral("居中")},
+                                    {QStringLiteral("bottom"), QStringLiteral("下")}}},
+        {QStringLiteral("orientation"), {{QStringLiteral("portrait"), QStringLiteral("纵向")},
+                                         {QStringLiteral("landscape"), QStringLiteral("横向")}}},
+    };
+    static const QStringList yesNoNames = {
+        QStringLiteral("visible"), QStringLiteral("html"), QStringLiteral("bold"), QStringLiteral("italic"),
+        QStringLiteral("underline"), QStringLiteral("wordWrap"), QStringLiteral("frame"),
+        QStringLiteral("keepAspect"), QStringLiteral("fillEmptyRows")};
+    if (yesNoNames.contains(name))
+        return yesNo;
+    return words.value(name);
+}
+
+} // namespace
+
+QString DesignerCatalog::valueLabel(const QString& name, const QString& value)
+{
+    for (const ValueWord& w : valueWords(name))
+        if (w.word.compare(value.trimmed(), Qt::CaseInsensitive) == 0)
+            return w.label;
+    return value;
+}
+
+QString DesignerCatalog::valueFromLabel(const QString& name, const QString& text)
+{
+    for (const ValueWord& w : valueWords(name))
+        if (w.label == text.trimmed())
+            return w.word;
+    return text;
+}
+
+QStringList DesignerCatalog::valueLabels(const QString& name)
+{
+    QStringList labels;
+    for (const ValueWord& w : valueWords(name))
+        labels << w.label;
+    return labels;
+}
+
 } // namespace report

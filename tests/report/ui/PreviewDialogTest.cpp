@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -65,4 +66,18 @@ TEST(ReportPrinter, WithoutSinkOrPrinterNothingIsPaintedAndTheCallerIsTold)
     QString error;
     EXPECT_FALSE(printWithoutDialog(engine.prepared(), &error));
     EXPECT_EQ(error, noPrinterMessage());
+}
+
+TEST(PreviewDialog, FitsTheScreensWorkArea)
+{
+    report_testing::registerAmtToCNStandIn();
+    ReportEngine engine;
+    ASSERT_TRUE(engine.layout().load(report_testing::sampleLayoutPath()));
+    engine.setDatasets(report_testing::receiptDatasets());
+    engine.prepare();
+    ReportPreviewDialog dialog(engine.prepared());
+    dialog.show();
+    const QRect available = dialog.screen()->availableGeometry();
+    EXPECT_LE(dialog.frameGeometry().width(), available.width());
+    EXPECT_LE(dialog.frameGeometry().height(), available.height());
 }

@@ -11,6 +11,11 @@ namespace {
 
 constexpr int kNameRole = Qt::UserRole + 1;
 
+QString shownValue(const QString& name, const QVariant& value)
+{
+    return DesignerCatalog::valueLabel(name, value.toString());
+}
+
 } // namespace
 
 DesignerPropertyPanel::DesignerPropertyPanel(DesignerDocument* document, QWidget* parent)
@@ -48,7 +53,7 @@ void DesignerPropertyPanel::refresh()
         for (int row = 0; row < names.size(); ++row) {
             if (names[row] == QLatin1String("image"))
                 continue;
-            item(row, 1)->setText((o ? o->property(names[row]) : page->property(names[row])).toString());
+            item(row, 1)->setText(shownValue(names[row], o ? o->property(names[row]) : page->property(names[row])));
         }
         return;
     }
@@ -68,7 +73,10 @@ void DesignerPropertyPanel::refresh()
             value = new QTableWidgetItem(v.toString().isEmpty() ? QStringLiteral("(无)") : QStringLiteral("(图片)"));
             value->setFlags(Qt::ItemIsEnabled);
         } else {
-            value = new QTableWidgetItem(v.toString());
+            value = new QTableWidgetItem(shownValue(name, v));
+            const QStringList choices = DesignerCatalog::valueLabels(name);
+            if (!choices.isEmpty())
+                value->setToolTip(QStringLiteral("可选：%1").arg(choices.join(QStringLiteral("、"))));
         }
         value->setData(kNameRole, name);
         setItem(row, 1, value);
@@ -89,7 +97,7 @@ bool DesignerPropertyPanel::editValue(const QString& name, const QString& value)
     if (row < 0 || !(item(row, 1)->flags() & Qt::ItemIsEditable))
         return false;
     item(row, 1)->setText(value);
-    return item(row, 1)->text() == value;
+    return item(row, 1)->text() == DesignerCatalog::valueLabel(name, DesignerCatalog::valueFromLabel(name, value));
 }
 
 void DesignerPropertyPanel::cellEdited(QTableWidgetItem* cell)
@@ -97,12 +105,12 @@ void DesignerPropertyPanel::cellEdited(QTableWidgetItem* cell)
     if (cell->column() != 1)
         return;
     const QString name = cell->data(kNameRole).toString();
-    const QString value = cell->text();
+    const QString value = DesignerCatalog::valueFromLabel(name, cell->text());
     const bool ok = m_target.index >= 0 ? m_document->setProperty(m_target, name, value)
                                         : m_document->setPageProperty(m_target.page, name, value);
     if (!ok) {
         refresh();
-        emit refused(QStringLiteral("属性“%1”的值“%2”无效。").arg(DesignerCatalog::propertyLabel(name), value));
+        emit refused(QStringLiteral("属性“%1”的值“%2”无效。").arg(DesignerCatalog::propertyLabel(name), cell->text()));
     }
 }
 

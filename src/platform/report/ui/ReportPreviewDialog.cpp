@@ -1,6 +1,7 @@
 #include "ReportPreviewDialog.h"
 
 #include "ReportPrinter.h"
+#include "ScreenFit.h"
 #include "platform/report/ReportExport.h"
 #include "platform/sys/Prompter.h"
 
@@ -41,7 +42,7 @@ ReportPreviewDialog::ReportPreviewDialog(const PreparedReport& report, QWidget* 
     setObjectName(QStringLiteral("ReportPreviewDialog"));
     setWindowTitle(QStringLiteral("打印预览"));
     setModal(true);
-    resize(1000, 760);
+    resizeWithinScreen(this, QSize(1000, 760));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "DesignerScene.h"
 #include "DesignerView.h"
 #include "ReportPreviewDialog.h"
+#include "ScreenFit.h"
 #include "platform/report/DesignerDocument.h"
 #include "platform/sys/Prompter.h"
 
@@ -16,6 +17,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace report {
@@ -32,7 +34,9 @@ TForm_ReportDesigner::TForm_ReportDesigner(ReportLayout& layout, const QString& 
 {
     setWindowTitle(QStringLiteral("%1 - %2").arg(kCaption, QFileInfo(fileName).fileName()));
     setModal(true);
-    resize(1200, 800);
+    // Opens maximised; restored, it still fits the screen.
+    resizeWithinScreen(this, QSize(1200, 800));
+    setWindowState(windowState() | Qt::WindowMaximized);
     m_document = new DesignerDocument(layout, this);
     m_scene = new DesignerScene(m_document, this);
 
@@ -81,12 +85,25 @@ void TForm_ReportDesigner::buildToolBar(QToolBar* bar)
     bar->addAction(QStringLiteral("保存"), this, &TForm_ReportDesigner::saveLayout);
     bar->addAction(QStringLiteral("预览"), this, &TForm_ReportDesigner::previewLayout);
     bar->addSeparator();
-    QAction* undo = m_document->undoStack()->createUndoAction(this, QStringLiteral("撤销"));
+    // Fixed captions: a caption that named the step would move every button right of it.
+    QUndoStack* stack = m_document->undoStack();
+    QAction* undo = bar->addAction(QStringLiteral("撤销"), stack, &QUndoStack::undo);
+    undo->setObjectName(QStringLiteral("ActionUndo"));
     undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = m_document->undoStack()->createRedoAction(this, QStringLiteral("重做"));
+    QAction* redo = bar->addAction(QStringLiteral("重做"), stack, &QUndoStack::redo);
+    redo->setObjectName(QStringLiteral("ActionRedo"));
     redo->setShortcut(QKeySequence::Redo);
-    bar->addAction(undo);
-    bar->addAction(redo);
+    auto follow = [](QAction* action, const QString& caption, bool can, const QString& step) {
+        action->setEnabled(can);
+        action->setToolTip(step.isEmpty() ? caption : QStringLiteral("%1 %2").arg(caption, step));
+    };
+    auto update = [=] {
+        follow(undo, QStringLiteral("撤销"), stack->canUndo(), stack->undoText());
+        follow(redo, QStringLiteral("重做"), stack->canRedo(), stack->redoText());
+    };
+    connect(stack, &QUndoStack::indexChanged, this, update);
+    connect(stack, &QUndoStack::cleanChanged, this, update);
+    update();
     bar->addSeparator();
     bar->addAction(QStringLiteral("文本"), this, [this] { addObject(ReportObject::Kind::Text); });
     bar->addAction(QStringLiteral("线条"), this, [this] { addObject(ReportObject::Kind::Line); });

@@ -8,6 +8,8 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,12 +39,23 @@ LineListWindow::LineListWindow(const QString& caption, const QList<ReceiptCriter
     : ListWindow(lineOptions(caption), parent)
 {
     m_panelHolder = new QWidget(this);
-    m_panelHolder->setFixedWidth(195);
     auto* column = new QVBoxLayout(m_panelHolder);
     column->setContentsMargins(0, 0, 0, 0);
-    Panel1 = new ReceiptCriteriaPanel(fields, 1, m_panelHolder);
+    auto* scroll = new QScrollArea(m_panelHolder);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* criteria = new QWidget(scroll);
+    m_criteriaColumn = new QVBoxLayout(criteria);
+    m_criteriaColumn->setContentsMargins(0, 0, 0, 0);
+    Panel1 = new ReceiptCriteriaPanel(fields, 1, criteria);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    column->addWidget(Panel1, 1);
+    m_criteriaColumn->addWidget(Panel1);
+    m_criteriaColumn->addStretch();
+    scroll->setWidget(criteria);
+    // The criteria keep their 195 pixels when the scroll bar shows.
+    m_panelHolder->setFixedWidth(195 + scroll->verticalScrollBar()->sizeHint().width());
+    column->addWidget(scroll, 1);
     auto* foot = new QHBoxLayout;
     SpeedButton26 = button(QStringLiteral("全选"), "SpeedButton26", m_panelHolder);
     SpeedButton27 = button(QStringLiteral("全清"), "SpeedButton27", m_panelHolder);

@@ -7,6 +7,7 @@
 #include "ui/ListWindow.h"
 
 class QToolButton;
+class QVBoxLayout;
 
 // The frame of the line detail and summary windows: the criteria panel at the left with
 // 全选, 全清 and 查询, the bar with 导出 and 退出, the list closed by its totals row.
@@ -34,4 +35,7 @@ protected:
     std::vector<ListRow> guarded(const std::function<std::vector<TextRow>()>& load);
     void guarded(ListRows& rows, const std::function<text::TextTable()>& load);
     QWidget* m_panelHolder;
+    // The criteria and what a window adds under them; it scrolls where the screen is low
+    // rather than squashing the inputs.
+    QVBoxLayout* m_criteriaColumn;
 };

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -40,7 +39,7 @@ ReceiptCriteriaPanel::ReceiptCriteriaPanel(const QList<CriterionField>& fields, 
         QWidget* input = nullptr;
         if (field.criterion == Dates) {
             auto* dates = new QWidget(this);
-            auto* row = new QHBoxLayout(dates);
+            auto* row = new QGridLayout(dates);
             row->setContentsMargins(0, 0, 0, 0);
             DateTimePicker1 = new QDateEdit(dates);
             DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
@@ -50,9 +49,17 @@ ReceiptCriteriaPanel::ReceiptCriteriaPanel(const QList<CriterionField>& fields, 
                 d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
                 d->setCalendarPopup(true);
             }
-            row->addWidget(DateTimePicker1);
-            row->addWidget(new QLabel(QStringLiteral("至"), dates));
-            row->addWidget(DateTimePicker2);
+            // In a narrow side panel the second date goes under the first, after "至".
+            if (columns == 1) {
+                row->addWidget(DateTimePicker1, 0, 1);
+                row->addWidget(new QLabel(QStringLiteral("至"), dates), 1, 0);
+                row->addWidget(DateTimePicker2, 1, 1);
+                row->setColumnStretch(1, 1);
+            } else {
+                row->addWidget(DateTimePicker1, 0, 0);
+                row->addWidget(new QLabel(QStringLiteral("至"), dates), 0, 1);
+                row->addWidget(DateTimePicker2, 0, 2);
+            }
             input = dates;
             box->setChecked(true);
         } else if (const auto list = listOf(field.criterion)) {

@@ -28,11 +28,25 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// What the check box and the printed mark take of the first column, so that the receipt
+// number keeps its own 125 pixels beside them: each with the margins the style puts around
+// an item's parts.
+int checkAndMarkRoom(QAbstractItemView* view)
+{
+    QStyle* style = view->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int check = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view);
+    const int mark = view->iconSize().isValid() ? view->iconSize().width()
+                                                : style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    return check + mark + 4 * margin;
+}
 
 const int PrintQtyColumn = 17;
 const QColor PalePink(255, 240, 244);
@@ -81,6 +95,7 @@ TForm_SS_History::TForm_SS_History(QWidget* parent) : ListWindow(historyOptions(
                 {QStringLiteral("收款方式"), 100}, {QStringLiteral("总金额"), 80, Qt::AlignRight},
                 {QStringLiteral("大写金额"), 120}, {QStringLiteral("备注"), 200},
                 {QStringLiteral("发送次数"), 70, Qt::AlignRight}, {QStringLiteral("打印次数"), 70, Qt::AlignRight}});
+    ListView1->setColumnWidth(0, 125 + checkAndMarkRoom(ListView1));
     buildLayout();
 
     if (State().ChildFormWidth > 0 && State().ChildFormHeight > 0)

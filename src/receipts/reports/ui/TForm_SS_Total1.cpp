@@ -32,7 +32,7 @@ QList<P::CriterionField> totalFields()
 TForm_SS_Total1::TForm_SS_Total1(QWidget* parent) : LineListWindow(QStringLiteral("单据汇总"), totalFields(), parent)
 {
     setObjectName(QStringLiteral("Form_SS_Total1"));
-    RadioGroup1 = new QGroupBox(QStringLiteral("汇总类型"), m_panelHolder);
+    RadioGroup1 = new QGroupBox(QStringLiteral("汇总类型"));
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     auto* grid = new QGridLayout(RadioGroup1);
     RadioButtons = new QButtonGroup(RadioGroup1);
@@ -44,8 +44,7 @@ TForm_SS_Total1::TForm_SS_Total1(QWidget* parent) : LineListWindow(QStringLitera
         grid->addWidget(radio, i / 2, i % 2);
     }
     RadioButtons->button(0)->setChecked(true);
-    if (auto* column = qobject_cast<QVBoxLayout*>(m_panelHolder->layout()))
-        column->insertWidget(1, RadioGroup1);
+    m_criteriaColumn->insertWidget(1, RadioGroup1);
     applyColumns(SummaryColumns(0));
 }
 
