@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 TForm_Importprocess::TForm_Importprocess(QWidget* parent) : HintFrame(parent)
 {
@@ -21,6 +22,10 @@ TForm_Importprocess::TForm_Importprocess(QWidget* parent) : HintFrame(parent)
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setGeometry(2, 70, 346, 17);
     ProgressBar1->setTextVisible(false);
+    CancelButton = new QPushButton(QStringLiteral("取消"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setGeometry(135, 104, 80, 25);
+    CancelButton->hide();
 }
 
 ProgressRun::ProgressRun(int total)

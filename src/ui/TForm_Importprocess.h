@@ -4,14 +4,17 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
-// The progress window of the batch commands over checked list rows.
+// The progress window of the batch commands over checked list rows, and of long reads,
+// which show its 取消 button (CancellableWork.h).
 class TForm_Importprocess : public HintFrame
 {
 public:
     explicit TForm_Importprocess(QWidget* parent = nullptr);
     QLabel* StaticText1;
     QProgressBar* ProgressBar1;
+    QPushButton* CancelButton; // hidden unless the work can be cancelled
 };
 
 TForm_Importprocess* Form_Importprocess();

@@ -5,9 +5,9 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/sys/Prompter.h"
 #include "platform/sys/Shell.h"
+#include "ui/CancellableWork.h"
 #include "ui/InfoBox.h"
 #include "ui/ListView.h"
-#include "ui/TForm_XT_MyHint.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -56,6 +56,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, int 
 }
 
 const QString FileErrorText = QStringLiteral("您要导入的文件错误，请重新选择！");
+const QString ReadingText = QStringLiteral("正在读取表格，请稍候......");
 const QString FileMissingText = QStringLiteral("您要导入的文件不存在，请重新选择！");
 
 // The refusal of a file, with the reader's reason on a line of its own when it gave one.
@@ -214,13 +215,11 @@ void ImportWizard::openSpreadsheet(const QString& path)
 {
     Edit1->setText(path);
     try {
+        // A reader process or a large file can take a while: the progress window shows
+        // meanwhile, with 取消, and is gone before any message. Cancelled: nothing changes.
         std::unique_ptr<sheet::Workbook> book;
-        {
-            // A reader process or a large file can take a moment; the hint is gone before
-            // any message.
-            WaitHint wait;
-            book = sheet::openWorkbook(path);
-        }
+        if (!RunCancellable(ReadingText, [&](const WorkProgress& progress) { book = sheet::openWorkbook(path, progress); }))
+            return;
         const QStringList names = book->sheetNames();
         m_workbook = std::move(book);
         m_openedPath = path;
@@ -271,13 +270,19 @@ bool ImportWizard::buildMappingPage()
         return false;
     }
     try {
-        WaitHint wait;
-        // A path typed by hand after the last browse is opened now.
-        if (!m_workbook || path != m_openedPath) {
-            m_workbook = sheet::openWorkbook(path);
-            m_openedPath = path;
-        }
-        m_sheet = m_workbook->readSheet(ComboBox1->currentText());
+        const QString sheetName = ComboBox1->currentText();
+        sheet::SheetTable table;
+        const bool done = RunCancellable(ReadingText, [&](const WorkProgress& progress) {
+            // A path typed by hand after the last browse is opened now.
+            if (!m_workbook || path != m_openedPath) {
+                m_workbook = sheet::openWorkbook(path, progress);
+                m_openedPath = path;
+            }
+            table = m_workbook->readSheet(sheetName, progress);
+        });
+        if (!done)
+            return false;
+        m_sheet = std::move(table);
     } catch (const std::exception& e) {
         showFileError(e);
         Edit1->setFocus();

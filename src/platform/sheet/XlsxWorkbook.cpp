@@ -63,10 +63,38 @@ QString stringItemText(ZipXmlPart& part)
                     out += part.text();
             });
         if (out.size() > limits::MaxTextChars)
-            throw SheetError(QStringLiteral("有超过 %1 个字符的文字").arg(limits::MaxTextChars));
+            refuseDamagedFile(QStringLiteral("文件中有超过 %1 个字符的文字（一个单元格最多 %1 个字符），可能已损坏")
+                                  .arg(limits::MaxTextChars));
     });
     return out;
 }
+
+// Reports the part's progress now and then: after every `every` calls. Throws ReadCancelled
+// when the progress says stop.
+class PartProgress
+{
+public:
+    PartProgress(const ReadProgress& progress, const ZipXmlPart& part, int every)
+        : m_progress(progress), m_part(part), m_every(every)
+    {
+    }
+    void step()
+    {
+        if (m_progress && ++m_count % m_every == 0)
+            report();
+    }
+    void report()
+    {
+        if (m_progress && !m_progress(m_part.inflatedBytes(), m_part.expectedBytes()))
+            throw ReadCancelled();
+    }
+
+private:
+    const ReadProgress& m_progress;
+    const ZipXmlPart& m_part;
+    int m_every;
+    int m_count = 0;
+};
 
 // A zip entry name that would climb out of a folder if anyone unpacked it, or that no
 // workbook writer produces.
@@ -104,15 +132,15 @@ void XlsxWorkbook::ZipDiscard::operator()(zip_t* zip) const
     zip_discard(zip);
 }
 
-XlsxWorkbook::XlsxWorkbook(const QString& path)
+XlsxWorkbook::XlsxWorkbook(const QString& path, const ReadProgress& progress)
 {
     int error = 0;
     m_zip.reset(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
     if (!m_zip)
-        throw SheetError(QStringLiteral("文件不是完整的 .xlsx 压缩包（错误 %1）").arg(error));
+        refuseDamagedFile(QStringLiteral("文件不完整或已损坏（错误 %1）").arg(error));
     checkEntryNames();
     readWorkbook();
-    readSharedStrings();
+    readSharedStrings(progress);
     readStyles();
 }
 
@@ -122,11 +150,11 @@ void XlsxWorkbook::checkEntryNames()
 {
     const zip_int64_t count = zip_get_num_entries(m_zip.get(), 0);
     if (count < 0 || count > limits::MaxZipEntries)
-        throw SheetError(QStringLiteral("压缩包内的文件超过 %1 个").arg(limits::MaxZipEntries));
+        refuseDamagedFile(QStringLiteral("文件的组成部分超过 %1 个，不像正常的 Excel 文件").arg(limits::MaxZipEntries));
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(m_zip.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!name || isUnsafeEntryName(QString::fromUtf8(name)))
-            throw SheetError(QStringLiteral("压缩包内有不安全的文件名"));
+            throw SheetError(QStringLiteral("文件中有不安全的文件名，可能是恶意构造的文件，无法导入"));
     }
 }
 
@@ -157,7 +185,7 @@ void XlsxWorkbook::readWorkbook()
                         return;
                     const QString part = resolvePartPath(QStringLiteral("xl"), target);
                     if (part.isEmpty())
-                        throw SheetError(QStringLiteral("工作表 %1 指向压缩包之外").arg(sheetName));
+                        throw SheetError(QStringLiteral("工作表 %1 指向压缩包之外，可能是恶意构造的文件，无法导入").arg(sheetName));
                     m_names << sheetName;
                     m_sheetParts.insert(sheetName, part);
                 });
@@ -166,19 +194,24 @@ void XlsxWorkbook::readWorkbook()
     });
 }
 
-void XlsxWorkbook::readSharedStrings()
+void XlsxWorkbook::readSharedStrings(const ReadProgress& progress)
 {
     const QString name = QStringLiteral("xl/sharedStrings.xml");
     if (!ZipXmlPart::exists(m_zip.get(), name))
         return;
     ZipXmlPart part(m_zip.get(), name, limits::MaxSharedStringsBytes);
+    PartProgress steps(progress, part, 20'000);
+    steps.report();
     part.document([&](QStringView) {
         part.children([&](QStringView item) {
             if (item != QLatin1String("si"))
                 return;
-            if (m_sharedStrings.size() >= limits::MaxSharedStrings)
-                throw SheetError(QStringLiteral("共享字符串超过 %1 个").arg(limits::MaxSharedStrings));
-            m_sharedStrings << stringItemText(part);
+            if (m_sharedStrings.rowCount() >= limits::MaxSharedStrings)
+                throw SheetError(QStringLiteral("表格中的文字超过 %1 条（共享字符串超过 %1 个），请分成几个文件导入")
+                                     .arg(limits::MaxSharedStrings));
+            m_sharedStrings.addField(stringItemText(part));
+            m_sharedStrings.endRow();
+            steps.step();
         });
     });
 }
@@ -204,7 +237,7 @@ void XlsxWorkbook::readStyles()
                     if (item != QLatin1String("xf"))
                         return;
                     if (qint64(formats.size()) >= limits::MaxStyles)
-                        throw SheetError(QStringLiteral("单元格样式超过 %1 个").arg(limits::MaxStyles));
+                        refuseDamagedFile(QStringLiteral("单元格样式超过 %1 个，文件可能已损坏").arg(limits::MaxStyles));
                     formats.push_back(part.attribute(QLatin1StringView("numFmtId")).toInt());
                 });
             }
@@ -214,11 +247,13 @@ void XlsxWorkbook::readStyles()
         m_dateStyles.push_back(customDates.contains(id) ? customDates.value(id) : isBuiltInDateFormat(id));
 }
 
-SheetTable XlsxWorkbook::readSheet(const QString& name)
+SheetTable XlsxWorkbook::readSheet(const QString& name, const ReadProgress& progress)
 {
     if (!m_sheetParts.contains(name))
         throw SheetError(QStringLiteral("没有工作表 %1").arg(name));
     ZipXmlPart part(m_zip.get(), m_sheetParts.value(name), limits::MaxWorksheetBytes);
+    PartProgress steps(progress, part, 1000);
+    steps.report();
     SheetGrid grid;
     int nextRow = 0;
 
@@ -237,9 +272,10 @@ SheetTable XlsxWorkbook::readSheet(const QString& name)
         if (type == QLatin1String("s")) {
             bool ok = false;
             const qsizetype index = value.trimmed().toLongLong(&ok);
-            if (!ok || index < 0 || index >= m_sharedStrings.size())
-                throw SheetError(QStringLiteral("工作表 %1 引用了不存在的共享字符串（%2）").arg(name, value.left(20)));
-            cell = m_sharedStrings.at(index);
+            if (!ok || index < 0 || index >= m_sharedStrings.rowCount())
+                refuseDamagedFile(QStringLiteral("工作表 %1 引用了不存在的共享字符串（%2），文件可能已损坏").arg(name, value.left(20)));
+            grid.setCell(r, col, m_sharedStrings.field(int(index), 0));
+            return;
         } else if (type == QLatin1String("inlineStr")) {
             cell = inlineText;
         } else if (type == QLatin1String("b")) {
@@ -272,7 +308,7 @@ SheetTable XlsxWorkbook::readSheet(const QString& name)
                 r = -1;
         }
         if (r < 0 || r >= limits::MaxSheetRows || r < nextRow)
-            throw SheetError(QStringLiteral("工作表 %1 的行号无效").arg(name));
+            refuseDamagedFile(QStringLiteral("工作表 %1 的行号无效，文件可能已损坏").arg(name));
         nextRow = r + 1;
         int nextColumn = 0;
         part.children([&](QStringView item) {
@@ -281,7 +317,7 @@ SheetTable XlsxWorkbook::readSheet(const QString& name)
             const QString ref = part.attribute(QLatin1StringView("r"));
             const int col = ref.isEmpty() ? nextColumn : columnOfReference(ref);
             if (col < 0 || col >= limits::MaxSheetColumns)
-                throw SheetError(QStringLiteral("工作表 %1 的单元格位置无效").arg(name));
+                refuseDamagedFile(QStringLiteral("工作表 %1 的单元格位置无效，文件可能已损坏").arg(name));
             nextColumn = col + 1;
             if (grid.keeps(r, col))
                 readCell(r, col);
@@ -294,6 +330,7 @@ SheetTable XlsxWorkbook::readSheet(const QString& name)
                 part.children([&](QStringView item) {
                     if (item == QLatin1String("row"))
                         readRow();
+                    steps.step();
                 });
         });
     });
