@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -376,6 +377,10 @@ void ImportWizard::startRun()
     dataimport::ImportRunResult result;
     try {
         result = runImport(m_sheet, mapping(), [this](int done, int total) {
+            // Drawn when the bar moves by a visible step, not once for each of many rows.
+            const int step = std::max(1, total / 200);
+            if (done % step != 0 && done != total)
+                return;
             ProgressBar1->setRange(0, total);
             ProgressBar1->setValue(done);
             ProgressBar1->repaint();
