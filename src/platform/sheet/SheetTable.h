@@ -25,6 +25,7 @@ public:
     // The row's cells as a list (made on each call; cell() reads one without copying).
     QStringList operator[](std::size_t row) const { return m_table.fields(int(row)); }
     QStringList at(std::size_t row) const { return m_table.fields(int(row)); }
+    QStringList back() const { return m_table.fields(m_table.rowCount() - 1); }
     QStringView cell(std::size_t row, int column) const { return m_table.field(int(row), column); }
 
     void push_back(const QStringList& row) { m_table.appendRow(row); }
@@ -32,6 +33,26 @@ public:
     void endRow() { m_table.endRow(); }
 
     friend bool operator==(const SheetRows& a, const SheetRows& b);
+
+    // Walks the rows, each made as a list when it is reached.
+    class const_iterator
+    {
+    public:
+        const_iterator(const SheetRows* rows, std::size_t row) : m_rows(rows), m_row(row) {}
+        QStringList operator*() const { return (*m_rows)[m_row]; }
+        const_iterator& operator++()
+        {
+            ++m_row;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const = default;
+
+    private:
+        const SheetRows* m_rows;
+        std::size_t m_row;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
 
 private:
     text::TextTable m_table;
