@@ -249,6 +249,22 @@ TEST(SheetTable, FarColumnsAndHugeHeadingsAreBounded)
     EXPECT_THROW(SheetTable::fromGrid({wide}), SheetError);
 }
 
+// Cells each as long as a cell may be, more of them than the text a sheet may keep: refused
+// before the text takes more than its bound in memory.
+TEST(SheetTable, TextPastItsBoundIsRefused)
+{
+    const QString longText(int(sheet::limits::MaxTextChars), QLatin1Char('a'));
+    std::vector<QStringList> grid{{QStringLiteral("A")}};
+    for (qint64 kept = 0; kept <= sheet::limits::MaxKeptChars; kept += longText.size())
+        grid.push_back({longText}); // one text, shared by every row of the grid
+    try {
+        SheetTable::fromGrid(grid);
+        ADD_FAILURE() << "the text was kept";
+    } catch (const SheetError& e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains(QStringLiteral("个字符，请分成几个文件导入"))) << e.what();
+    }
+}
+
 TEST(SheetReply, CarriesTablesAndRefusesDamagedReplies)
 {
     SheetTable table;

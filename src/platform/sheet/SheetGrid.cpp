@@ -24,6 +24,11 @@ bool isBlank(QStringView text)
 
 } // namespace
 
+void refuseTooMuchText()
+{
+    throw SheetError(QStringLiteral("表格中的文字超过 %1 个字符，请分成几个文件导入").arg(limits::MaxKeptChars));
+}
+
 int SheetGrid::columnLimit() const
 {
     return std::min(m_headingWidth + limits::ColumnMargin, limits::MaxColumns);
@@ -51,6 +56,9 @@ void SheetGrid::setCell(int row, int column, QStringView text)
         if (++m_cellCount > limits::MaxCells)
             tooManyCells();
     }
+    m_charCount += text.size();
+    if (m_charCount > limits::MaxKeptChars)
+        refuseTooMuchText();
     if (row != m_openRow) {
         endRow();
         m_openRow = row;

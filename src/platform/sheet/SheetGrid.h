@@ -10,6 +10,9 @@
 
 namespace sheet {
 
+// The refusal of a sheet or workbook holding more text than limits::MaxKeptChars.
+[[noreturn]] void refuseTooMuchText();
+
 // Collects the cells of one worksheet as they are read, keeping only what the table will
 // hold, compactly: rows without content take no room, cells right of the headings' width
 // plus a margin are dropped, and the limits of SheetLimits.h refuse a sheet with
@@ -35,6 +38,7 @@ private:
     int m_openRow = -1;                   // the sheet row being filled, not yet in m_cells
     int m_headingWidth = 0;               // last non-blank column of row 0, plus one
     qint64 m_cellCount = 0;               // data cells kept
+    qint64 m_charCount = 0;               // characters of the cells kept
 };
 
 } // namespace sheet

@@ -38,6 +38,9 @@ inline constexpr std::int64_t MaxStyles = 100'000;
 // Characters of one text in a part (a cell, a shared string): what a spreadsheet program
 // lets a cell hold.
 inline constexpr std::int64_t MaxTextChars = 32'767;
+// Characters kept of a sheet's cells, and of a workbook's shared strings: 32 a cell of
+// 200,000 × 20, and a quarter of a gigabyte in memory for each.
+inline constexpr std::int64_t MaxKeptChars = 128ll * 1024 * 1024;
 
 } // namespace limits
 } // namespace sheet

@@ -202,6 +202,7 @@ void XlsxWorkbook::readSharedStrings(const ReadProgress& progress)
     ZipXmlPart part(m_zip.get(), name, limits::MaxSharedStringsBytes);
     PartProgress steps(progress, part, 20'000);
     steps.report();
+    qint64 sharedChars = 0;
     part.document([&](QStringView) {
         part.children([&](QStringView item) {
             if (item != QLatin1String("si"))
@@ -209,7 +210,11 @@ void XlsxWorkbook::readSharedStrings(const ReadProgress& progress)
             if (m_sharedStrings.rowCount() >= limits::MaxSharedStrings)
                 throw SheetError(QStringLiteral("表格中的文字超过 %1 条（共享字符串超过 %1 个），请分成几个文件导入")
                                      .arg(limits::MaxSharedStrings));
-            m_sharedStrings.addField(stringItemText(part));
+            const QString text = stringItemText(part);
+            sharedChars += text.size();
+            if (sharedChars > limits::MaxKeptChars)
+                refuseTooMuchText();
+            m_sharedStrings.addField(text);
             m_sharedStrings.endRow();
             steps.step();
         });
