@@ -15,7 +15,7 @@ namespace sheet {
 namespace {
 
 // "BC12" → column 54 (0-based); -1 when the reference has no letters.
-int columnOfReference(const QString& ref)
+int columnOfReference(QStringView ref)
 {
     int col = 0;
     int letters = 0;
@@ -33,15 +33,63 @@ int columnOfReference(const QString& ref)
     return letters ? col - 1 : -1;
 }
 
-// A whole number that the general number form writes as it stands ("0", "-12", no leading
-// zero, at most 15 digits): most cells of a sheet, read without parsing and formatting.
-bool isPlainInteger(const QString& value)
+// The kinds of cell by their type attribute "t" ("n" or none: a number).
+enum class CellType { Number, Shared, Inline, Boolean, Text, Error, Date };
+
+CellType cellType(QStringView t)
 {
+    if (t == QLatin1String("s"))
+        return CellType::Shared;
+    if (t == QLatin1String("inlineStr"))
+        return CellType::Inline;
+    if (t == QLatin1String("b"))
+        return CellType::Boolean;
+    if (t == QLatin1String("str"))
+        return CellType::Text;
+    if (t == QLatin1String("e"))
+        return CellType::Error;
+    if (t == QLatin1String("d"))
+        return CellType::Date;
+    return CellType::Number;
+}
+
+// What a cell element says of itself: where it stands, its type and its style.
+struct CellHead
+{
+    QStringView ref;
+    CellType type = CellType::Number;
+    uint style = 0;
+};
+
+// A number that the general number form writes as it stands: "0", "-12", "1234.5",
+// "-0.25" (no leading or trailing zero, at most 15 significant digits, no exponent, not
+// below 0.0001): most number cells of a sheet, read without parsing and formatting.
+bool isInGeneralForm(const QString& value)
+{
+    const auto digit = [&](qsizetype i) { return value.at(i) >= QLatin1Char('0') && value.at(i) <= QLatin1Char('9'); };
+    const qsizetype n = value.size();
     const qsizetype start = value.startsWith(QLatin1Char('-')) ? 1 : 0;
-    const qsizetype digits = value.size() - start;
-    if (digits < 1 || digits > 15 || ((digits > 1 || start > 0) && value.at(start) == QLatin1Char('0')))
+    qsizetype i = start;
+    while (i < n && digit(i))
+        ++i;
+    const qsizetype whole = i - start;
+    if (whole < 1 || (value.at(start) == QLatin1Char('0') && (whole > 1 || (i == n && start > 0))))
         return false;
-    return std::all_of(value.begin() + start, value.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    if (i == n)
+        return whole <= 15;
+    if (value.at(i) != QLatin1Char('.'))
+        return false;
+    const qsizetype fraction = ++i;
+    while (i < n && digit(i))
+        ++i;
+    if (i != n || i == fraction || value.back() == QLatin1Char('0'))
+        return false;
+    if (value.at(start) != QLatin1Char('0'))
+        return whole + (n - fraction) <= 15;
+    qsizetype first = fraction; // the first significant digit below 1
+    while (value.at(first) == QLatin1Char('0'))
+        ++first;
+    return first - fraction < 4 && n - first <= 15;
 }
 
 // An attribute flag as the file format writes it ("1", "true", ...).
@@ -262,9 +310,7 @@ SheetTable XlsxWorkbook::readSheet(const QString& name, const ReadProgress& prog
     SheetGrid grid;
     int nextRow = 0;
 
-    const auto readCell = [&](int r, int col) {
-        const QString type = part.attribute(QLatin1StringView("t"));
-        const QString styleText = part.attribute(QLatin1StringView("s"));
+    const auto readCell = [&](int r, int col, CellType type, uint style) {
         QString value;
         QString inlineText;
         part.children([&](QStringView item) {
@@ -274,31 +320,41 @@ SheetTable XlsxWorkbook::readSheet(const QString& name, const ReadProgress& prog
                 inlineText = stringItemText(part);
         });
         QString cell;
-        if (type == QLatin1String("s")) {
+        switch (type) {
+        case CellType::Shared: {
             bool ok = false;
             const qsizetype index = value.trimmed().toLongLong(&ok);
             if (!ok || index < 0 || index >= m_sharedStrings.rowCount())
                 refuseDamagedFile(QStringLiteral("工作表 %1 引用了不存在的共享字符串（%2），文件可能已损坏").arg(name, value.left(20)));
             grid.setCell(r, col, m_sharedStrings.field(int(index), 0));
             return;
-        } else if (type == QLatin1String("inlineStr")) {
+        }
+        case CellType::Inline:
             cell = inlineText;
-        } else if (type == QLatin1String("b")) {
+            break;
+        case CellType::Boolean:
             cell = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        } else if (type == QLatin1String("str") || type == QLatin1String("e") || type == QLatin1String("d")) {
+            break;
+        case CellType::Text:
+        case CellType::Error:
             cell = value;
-            if (type == QLatin1String("d"))
-                cell.replace(QLatin1Char('T'), QLatin1Char(' '));
-        } else if (!value.isEmpty()) {
-            const uint style = styleText.toUInt();
+            break;
+        case CellType::Date:
+            cell = value;
+            cell.replace(QLatin1Char('T'), QLatin1Char(' '));
+            break;
+        case CellType::Number:
+            if (value.isEmpty())
+                break;
             const bool dateStyle = style < m_dateStyles.size() && m_dateStyles[style];
-            const auto number = !dateStyle && isPlainInteger(value) ? std::nullopt : text::parseNumber(value);
+            const auto number = !dateStyle && isInGeneralForm(value) ? std::nullopt : text::parseNumber(value);
             if (!number)
                 cell = value;
             else if (dateStyle)
                 cell = serialDateText(*number, m_date1904);
             else
                 cell = text::generalNumber(*number);
+            break;
         }
         grid.setCell(r, col, cell);
     };
@@ -319,13 +375,24 @@ SheetTable XlsxWorkbook::readSheet(const QString& name, const ReadProgress& prog
         part.children([&](QStringView item) {
             if (item != QLatin1String("c"))
                 return;
-            const QString ref = part.attribute(QLatin1StringView("r"));
-            const int col = ref.isEmpty() ? nextColumn : columnOfReference(ref);
+            // One look at the attributes, taken in before the part reads on.
+            const QXmlStreamAttributes attributes = part.attributes();
+            CellHead head;
+            for (const QXmlStreamAttribute& a : attributes) {
+                const QStringView attribute = a.name();
+                if (attribute == QLatin1String("r"))
+                    head.ref = a.value();
+                else if (attribute == QLatin1String("t"))
+                    head.type = cellType(a.value());
+                else if (attribute == QLatin1String("s"))
+                    head.style = a.value().toUInt();
+            }
+            const int col = head.ref.isEmpty() ? nextColumn : columnOfReference(head.ref);
             if (col < 0 || col >= limits::MaxSheetColumns)
                 refuseDamagedFile(QStringLiteral("工作表 %1 的单元格位置无效，文件可能已损坏").arg(name));
             nextColumn = col + 1;
             if (grid.keeps(r, col))
-                readCell(r, col);
+                readCell(r, col, head.type, head.style);
         });
     };
 

@@ -42,6 +42,9 @@ public:
     void skip();
     // The attribute of the current element with that local name (any prefix).
     QString attribute(QLatin1StringView localName) const;
+    // All attributes of the current element, by local name; a copy that stays valid as
+    // the part reads on.
+    QXmlStreamAttributes attributes() const { return m_xml.attributes(); }
 
     // Bytes inflated so far, and what the archive says the part inflates to (within its
     // bound): how far a read has come.
