@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <utility>
 #include <zip.h>
 
 namespace sheet {
@@ -38,18 +39,13 @@ enum class CellType { Number, Shared, Inline, Boolean, Text, Error, Date };
 
 CellType cellType(QStringView t)
 {
-    if (t == QLatin1String("s"))
-        return CellType::Shared;
-    if (t == QLatin1String("inlineStr"))
-        return CellType::Inline;
-    if (t == QLatin1String("b"))
-        return CellType::Boolean;
-    if (t == QLatin1String("str"))
-        return CellType::Text;
-    if (t == QLatin1String("e"))
-        return CellType::Error;
-    if (t == QLatin1String("d"))
-        return CellType::Date;
+    static const std::pair<QLatin1StringView, CellType> types[] = {
+        {QLatin1StringView("s"), CellType::Shared},  {QLatin1StringView("inlineStr"), CellType::Inline},
+        {QLatin1StringView("b"), CellType::Boolean}, {QLatin1StringView("str"), CellType::Text},
+        {QLatin1StringView("e"), CellType::Error},   {QLatin1StringView("d"), CellType::Date}};
+    for (const auto& [word, type] : types)
+        if (t == word)
+            return type;
     return CellType::Number;
 }
 
