@@ -2,13 +2,23 @@
 // and the process's peak memory after it ("peak_rss_mb"; run one case per process with
 // --benchmark_filter for a figure of that case alone). The .xls case starts this program
 // as its reader process.
+//
+// Honest large sheets: 200,000 rows × 20 columns written as openpyxl writes them (inline
+// strings) and as Excel does (shared strings), read whole, beside a baseline that is the
+// bare libraries doing the same work and nothing more: libzip inflating the same parts and
+// QXmlStreamReader stepping through every token, keeping nothing. For one figure a case:
+//   /usr/bin/time -v bench_sheet_reader --benchmark_filter='LargeSheet/inline$'
+#include "LargeSheetFixture.h"
 #include "ZipFixture.h"
 #include "platform/sheet/SheetLimits.h"
 #include "platform/sheet/SheetReaderProcess.h"
 #include "platform/sheet/Workbook.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <zip.h>
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <sys/resource.h>
@@ -73,6 +83,91 @@ void BM_InflatedSizeBomb(benchmark::State& state)
                          })));
 }
 
+constexpr int LargeRows = 200'000;
+constexpr int LargeColumns = 20;
+
+// The large files, written once per process.
+const QString& largeFile(bool sharedStrings)
+{
+    static QTemporaryDir dir;
+    static QString paths[2];
+    QString& path = paths[sharedStrings ? 1 : 0];
+    if (path.isEmpty()) {
+        path = dir.filePath(sharedStrings ? QStringLiteral("excel.xlsx") : QStringLiteral("openpyxl.xlsx"));
+        if (!(sharedStrings ? writeSharedStringSheet(path, LargeRows, LargeColumns)
+                            : writeInlineStringSheet(path, LargeRows, LargeColumns)))
+            path.clear();
+    }
+    return path;
+}
+
+void reportPeak(benchmark::State& state)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_LargeSheet(benchmark::State& state, bool sharedStrings)
+{
+    const QString& path = largeFile(sharedStrings);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto book = sheet::openWorkbook(path);
+        const sheet::SheetTable t = book->readSheet(book->sheetNames().front());
+        rows = t.rows.size();
+    }
+    if (rows != std::size_t(LargeRows))
+        state.SkipWithError("the sheet was not read whole");
+    state.counters["rows"] = double(rows);
+    reportPeak(state);
+}
+
+// An entry inflated by libzip as a device for QXmlStreamReader.
+class EntryDevice : public QIODevice
+{
+public:
+    explicit EntryDevice(zip_file_t* file) : m_file(file) { open(QIODevice::ReadOnly); }
+    ~EntryDevice() override { zip_fclose(m_file); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override { return zip_fread(m_file, data, zip_uint64_t(maxSize)); }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    zip_file_t* m_file;
+};
+
+qint64 tokens(zip_t* zip, const char* name)
+{
+    zip_file_t* file = zip_fopen(zip, name, 0);
+    if (!file)
+        return 0;
+    EntryDevice device(file);
+    QXmlStreamReader xml(&device);
+    qint64 n = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        ++n;
+    }
+    return n;
+}
+
+void BM_LargeSheetBaseline(benchmark::State& state, bool sharedStrings)
+{
+    const QString& path = largeFile(sharedStrings);
+    for (auto _ : state) {
+        zip_t* zip = zip_open(path.toUtf8().constData(), ZIP_RDONLY, nullptr);
+        qint64 n = tokens(zip, "xl/worksheets/sheet1.xml");
+        if (sharedStrings)
+            n += tokens(zip, "xl/sharedStrings.xml");
+        benchmark::DoNotOptimize(n);
+        zip_discard(zip);
+    }
+    reportPeak(state);
+}
+
 void BM_XlsThroughReaderProcess(benchmark::State& state)
 {
     for (auto _ : state)
@@ -88,6 +183,10 @@ BENCHMARK(BM_SharedStringsBomb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CellBomb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InflatedSizeBomb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_XlsThroughReaderProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_LargeSheet, inline, false)->Name("LargeSheet/inline")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_LargeSheetBaseline, inline, false)->Name("LargeSheet/inline/baseline")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_LargeSheet, shared, true)->Name("LargeSheet/shared")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_LargeSheetBaseline, shared, true)->Name("LargeSheet/shared/baseline")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

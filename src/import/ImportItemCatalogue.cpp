@@ -3,7 +3,6 @@
 #include "core/BillCode.h"
 #include "core/SharedSql.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/text/MnemonicCode.h"
 
 namespace dataimport {
@@ -26,14 +25,12 @@ QString importLineItemCode(db::Connection& connection, const QString& name, cons
            {textValue(name)});
     if (!q.eof())
         return q.asString(QStringLiteral("tablecode"));
-    db::Transaction tx(connection);
     const qint64 key = NextTableKey(connection, QStringLiteral("aa_goods"));
     const QString code = NextBillCode(connection, 1);
     q.execute(QStringLiteral("insert into aa_goods(tablecode,name,namecode,goodsmodal,unit_name,price,goodsid)"
                              "values(?,?,?,?,?,?,?)"),
               {textValue(code), textValue(name), textValue(GetMnemonicCode(name)), textValue(goodsModal),
                textValue(unit), price, key});
-    tx.commit();
     return code;
 }
 

@@ -5,10 +5,9 @@
 
 namespace dataimport {
 
-// One line of a receipt read from a sheet, its item code found or made while reading.
+// One line of a receipt read from a sheet; its item is found or made when it is saved.
 struct ImportedLine
 {
-    QString code;
     QString name;
     QString goodsModal;
     QString unit;

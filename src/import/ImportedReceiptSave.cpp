@@ -1,5 +1,6 @@
 #include "ImportedReceiptSave.h"
 
+#include "ImportItemCatalogue.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -13,7 +14,8 @@ namespace {
 
 const receipts::ReceiptSaveRules ImportRules{.addCodeListEntries = false, .datesForNewStudent = false};
 
-receipts::ReceiptDraft draftOf(const ImportedReceipt& r)
+// The draft of the receipt, its lines' items found or made on the connection.
+receipts::ReceiptDraft draftOf(db::Connection& connection, const ImportedReceipt& r)
 {
     receipts::ReceiptDraft d;
     // Always written line by line: a simple imported receipt keeps its sheet lines too.
@@ -35,7 +37,7 @@ receipts::ReceiptDraft draftOf(const ImportedReceipt& r)
     h.total = text::generalNumber(r.total);
     for (const ImportedLine& l : r.lines) {
         receipts::ReceiptLine line;
-        line.code = l.code;
+        line.code = importLineItemCode(connection, l.name, l.goodsModal, l.unit, l.price);
         line.name = l.name;
         line.goodsModal = l.goodsModal;
         line.unit = l.unit;
@@ -53,10 +55,11 @@ receipts::ReceiptDraft draftOf(const ImportedReceipt& r)
 bool saveImportedReceipt(db::Connection& connection, const ImportedReceipt& receipt, QString* detail)
 {
     try {
-        const receipts::ReceiptDraft draft = draftOf(receipt);
-        if (!draft.header.billDate.isValid())
+        if (!text::parseDate(receipt.billDate).isValid())
             throw db::DbError(QStringLiteral("开单日期无效：%1").arg(receipt.billDate));
         db::Transaction tx(connection);
+        // The items are made inside the receipt's transaction: a failed save takes them back.
+        const receipts::ReceiptDraft draft = draftOf(connection, receipt);
         const receipts::SaveOutcome saved = receipts::SaveReceipt(connection, draft, ImportRules);
         if (!saved.ok)
             throw db::DbError(saved.detail);

@@ -1,7 +1,6 @@
 #include "ReceiptImportRun.h"
 
 #include "ImportCells.h"
-#include "ImportItemCatalogue.h"
 #include "ImportedReceiptSave.h"
 #include "core/ProgramState.h"
 #include "platform/sheet/SheetTable.h"
@@ -75,12 +74,10 @@ void ReceiptImportRun::clearReceipt()
     m_receipt = ImportedReceipt();
     m_receipt.billDate = todayText();
     m_receipt.opName = State().CurOperatorName;
-    m_cellRefused = false;
 }
 
 void ReceiptImportRun::refuseCell(const QString& error)
 {
-    m_cellRefused = true;
     if (m_receipt.error.isEmpty())
         m_receipt.error = error;
 }
@@ -193,12 +190,7 @@ void ReceiptImportRun::readLineRow(const QStringList& row, bool headerRow)
         line.amount = line.qty * line.price;
     else if (line.qty == 1 && line.price == 0)
         line.price = line.amount;
-    line.amount = rounded(line.amount);
-    m_receipt.total += line.amount;
-    // A receipt refused for a cell it could not read leaves nothing behind, no item either.
-    if (!m_cellRefused)
-        line.code = importLineItemCode(m_connection, line.name, line.goodsModal, line.unit, line.price);
-    m_receipt.lines.push_back(line);
+    addLine(line);
     if (headerRow && m_receipt.error.isEmpty() && m_receipt.companyName.isEmpty())
         m_receipt.error = QStringLiteral("导入失败！学员姓名为空！");
 }
@@ -220,21 +212,24 @@ void ReceiptImportRun::readColumnsRow(const QStringList& row)
             readHeaderField(f, value);
         }
     }
-    double sum = 0;
-    for (double a : slotAmounts)
-        sum += a;
-    m_receipt.total = rounded(sum);
     for (int k = 0; k < 8; ++k) {
         if (slotNames[k].isEmpty() || slotAmounts[k] == 0)
             continue;
         ImportedLine line;
         line.name = slotNames[k];
-        line.amount = rounded(slotAmounts[k]);
-        line.price = line.amount;
-        if (!m_cellRefused)
-            line.code = importLineItemCode(m_connection, line.name, QString(), QString(), line.price);
-        m_receipt.lines.push_back(line);
+        line.amount = slotAmounts[k];
+        line.price = rounded(line.amount);
+        addLine(line);
     }
+}
+
+// Both layouts total a receipt the same way: the sum of its lines as they are stored, so
+// the total, its capital figures and its digit boxes tell the amount the lines add up to.
+void ReceiptImportRun::addLine(ImportedLine line)
+{
+    line.amount = rounded(line.amount);
+    m_receipt.total += line.amount;
+    m_receipt.lines.push_back(std::move(line));
 }
 
 ImportRunResult ReceiptImportRun::run(const ImportProgress& progress)

@@ -12,8 +12,9 @@ namespace dataimport {
 // The receipt import over one worksheet: line rows (mode 0, a header row announces how many
 // rows make its receipt) or item columns (mode 1, one row per receipt). Every receipt ends
 // as one success or error line; complete valid ones are saved, each in its own
-// transaction. A money, quantity or date cell holding text that is no number or date
-// refuses its receipt, naming row and column. Rows whose mapped cells are all empty are no
+// transaction, which also makes the catalogue items its lines name, so a refused or failed
+// receipt leaves nothing behind. A money, quantity or date cell holding text that is no
+// number or date refuses its receipt, naming row and column. Rows whose mapped cells are all empty are no
 // record and are skipped. The error lines go to the error log at the end.
 class ReceiptImportRun
 {
@@ -33,6 +34,7 @@ private:
     void beginReceipt(const QStringList& row, bool& headerRow);
     void readLineRow(const QStringList& row, bool headerRow);
     void readColumnsRow(const QStringList& row);
+    void addLine(ImportedLine line);
     void clearReceipt();
 
     db::Connection& m_connection;
@@ -42,8 +44,7 @@ private:
     ImportedReceipt m_receipt;
     int m_counter = 0;
     int m_rowsLeft = 0;
-    int m_rowNumber = 0;        // the sheet row being read, 2 for the first data row
-    bool m_cellRefused = false; // the receipt holds a cell that could not be read
+    int m_rowNumber = 0; // the sheet row being read, 2 for the first data row
 };
 
 } // namespace dataimport

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -23,12 +24,14 @@ void showProgress(QProgressBar* bar, int permille)
 
 } // namespace
 
-void RunCancellable(const QString& text, const CancellableWork& work)
+bool RunCancellable(const QString& text, const CancellableWork& work)
 {
     TForm_Importprocess* window = Form_Importprocess();
     QObject context; // calls queued by the work go with it
     QEventLoop loop;
     net::BackgroundTransfer task;
+    std::atomic<bool> cancelled{false};
+    std::exception_ptr failure;
 
     window->StaticText1->setText(text);
     showProgress(window->ProgressBar1, -1);
@@ -51,7 +54,12 @@ void RunCancellable(const QString& text, const CancellableWork& work)
             QMetaObject::invokeMethod(
                 &context, [window, permille] { showProgress(window->ProgressBar1, permille); }, Qt::QueuedConnection);
         };
-        work(cancel, progress);
+        try {
+            work(cancel, progress);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        cancelled = cancel.load();
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec();
@@ -62,4 +70,9 @@ void RunCancellable(const QString& text, const CancellableWork& work)
     window->CancelButton->hide();
     window->StaticText1->setText(TForm_Importprocess::DefaultText);
     showProgress(window->ProgressBar1, 0);
+    if (cancelled)
+        return false;
+    if (failure)
+        std::rethrow_exception(failure);
+    return true;
 }

@@ -6,15 +6,16 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// The progress window of the batch commands over checked list rows, and of the network
-// work that the user can stop (then with its 取消 button shown).
+// The progress window of the batch commands over checked list rows, and of the work that
+// the user can stop, network transfers and long reads (then with its 取消 button shown:
+// CancellableWork.h).
 class TForm_Importprocess : public HintFrame
 {
 public:
     explicit TForm_Importprocess(QWidget* parent = nullptr);
     QLabel* StaticText1;
     QProgressBar* ProgressBar1;
-    QPushButton* CancelButton;
+    QPushButton* CancelButton; // hidden unless the work can be cancelled
 
     static const QString DefaultText;
 };

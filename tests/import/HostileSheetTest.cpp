@@ -192,6 +192,10 @@ TEST(XlsxWorkbook, NumberCellsInTheGeneralFormAndDateStyles)
     } cases[] = {
         {"7", "0", "7"}, {"007", "0", "7"}, {"-12", "0", "-12"}, {"0", "0", "0"}, {"-0", "0", "0"},
         {"1.50", "0", "1.5"}, {"1E3", "0", "1000"}, {"45356", "1", "2024-03-05"}, {"abc", "0", "abc"},
+        {"-0.25", "0", "-0.25"}, {"0.0001", "0", "0.0001"}, {"0.00001", "0", "1E-5"}, {"-0.0", "0", "0"},
+        {"1234567890.12345", "0", "1234567890.12345"}, {"1234567890.123456", "0", "1234567890.12346"},
+        {"999999999999999", "0", "999999999999999"}, {"1000000000000000", "0", "1E15"}, {"00.5", "0", "0.5"},
+        {"12.", "0", "12"}, {".5", "0", "0.5"}, {"0.1000000000000001", "0", "0.1"},
     };
     QByteArray row = "<row r=\"2\">";
     QByteArray headings = "<row r=\"1\">";
@@ -247,6 +251,22 @@ TEST(SheetTable, FarColumnsAndHugeHeadingsAreBounded)
     QStringList wide(MaxColumns + 1);
     wide.back() = QStringLiteral("far heading");
     EXPECT_THROW(SheetTable::fromGrid({wide}), SheetError);
+}
+
+// Cells each as long as a cell may be, more of them than the text a sheet may keep: refused
+// before the text takes more than its bound in memory.
+TEST(SheetTable, TextPastItsBoundIsRefused)
+{
+    const QString longText(int(sheet::limits::MaxTextChars), QLatin1Char('a'));
+    std::vector<QStringList> grid{{QStringLiteral("A")}};
+    for (qint64 kept = 0; kept <= sheet::limits::MaxKeptChars; kept += longText.size())
+        grid.push_back({longText}); // one text, shared by every row of the grid
+    try {
+        SheetTable::fromGrid(grid);
+        ADD_FAILURE() << "the text was kept";
+    } catch (const SheetError& e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains(QStringLiteral("个字符，请分成几个文件导入"))) << e.what();
+    }
 }
 
 TEST(SheetReply, CarriesTablesAndRefusesDamagedReplies)

@@ -6,7 +6,7 @@
 #include "import/ui/TForm_AA_InToData_Excel3.h"
 #include "platform/sheet/SheetReaderProcess.h"
 #include "ui/ListView.h"
-#include "ui/TForm_XT_MyHint.h"
+#include "ui/TForm_Importprocess.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,11 +16,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QStringEncoder>
 #include <QApplication>
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 class ImportWizardTest : public ImportTest
 {
@@ -209,44 +207,82 @@ TEST_F(ImportWizardTest, DamagedSpreadsheetsShowTheMessageAndTheProgramGoesOn)
     }
 }
 
-// Opening a sheet and reading it can take a moment (a reader process, a large sheet): the wait
-// window shows meanwhile, and is gone again before anything else is shown.
-TEST_F(ImportWizardTest, OpeningAndReadingASheetShowTheWaitWindow)
-{
-    const QString slowReader = m_folder.file(QStringLiteral("slow-reader.sh"));
-    {
-        QFile script(slowReader);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nsleep 0.4\nexec '" SR_SHEET_READER "' \"$@\"\n");
-    }
-    QFile::setPermissions(slowReader, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    sheet::setSheetReaderProgram(slowReader);
+namespace {
 
-    TForm_XT_MyHint* hint = Form_XT_MyHint(); // made here, on the window thread
-    std::atomic<bool> watching{true};
-    std::atomic<int> seen{0};
-    // The open blocks this thread while the reader runs; another one looks at the window.
-    std::thread watcher([&] {
-        while (watching) {
-            if (hint->isVisible())
-                ++seen;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+// A reader program made of a shell script.
+QString readerScript(testing_support::TempFolder& folder, const QByteArray& body)
+{
+    const QString path = folder.file(QStringLiteral("reader.sh"));
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n" + body + "\n");
+    script.close();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+} // namespace
+
+// Opening a sheet and reading it can take a while (a reader process, a large sheet): the
+// progress window with 取消 shows meanwhile, the wizard takes no input, and the window is
+// gone again before anything else is shown.
+TEST_F(ImportWizardTest, OpeningAndReadingASheetShowTheProgressWindowWithCancel)
+{
+    // A reader that takes a moment before it reads, as a slow machine would.
+    sheet::setSheetReaderProgram(readerScript(m_folder, "sleep 0.4\nexec '" SR_SHEET_READER "' \"$@\""));
+    TForm_Importprocess* progress = Form_Importprocess();
+    int seen = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (progress->isVisible() && progress->CancelButton->isVisible() && progress->isModal())
+            ++seen;
     });
+    look.start(5);
     TForm_AA_InToData_Excel1 w;
     w.ImportMode = 0;
     w.show();
     w.openSpreadsheet(testing_support::fixturePath(QStringLiteral("import/receipts.xls")));
     const int seenWhileOpening = seen;
-    EXPECT_FALSE(hint->isVisible());
+    EXPECT_FALSE(progress->isVisible());
     w.BitBtn2->click();
-    watching = false;
-    watcher.join();
+    look.stop();
     sheet::setSheetReaderProgram(QStringLiteral(SR_SHEET_READER));
 
     EXPECT_GT(seenWhileOpening, 0);
     EXPECT_GT(seen, seenWhileOpening);
-    EXPECT_FALSE(hint->isVisible());
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_FALSE(progress->CancelButton->isVisible());
+    EXPECT_EQ(w.mapping()[5].column, QStringLiteral("学员姓名"));
+}
+
+// 取消 ends the open at once, ends the reader, shows nothing and leaves the wizard as it was.
+TEST_F(ImportWizardTest, CancelStopsAnOpenAndChangesNothing)
+{
+    TForm_AA_InToData_Excel1 w;
+    w.ImportMode = 0;
+    w.show();
+    const QString good = testing_support::fixturePath(QStringLiteral("import/receipts.xls"));
+    w.openSpreadsheet(good);
+    ASSERT_EQ(w.ComboBox1->count(), 1);
+
+    sheet::setSheetReaderProgram(readerScript(m_folder, "exec sleep 30")); // a reader that never answers
+    TForm_Importprocess* progress = Form_Importprocess();
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (progress->isVisible() && progress->CancelButton->isEnabled())
+            progress->CancelButton->click();
+    });
+    press.start(20);
+    const QString other = m_folder.file(QStringLiteral("other.xls"));
+    ASSERT_TRUE(QFile::copy(good, other));
+    w.openSpreadsheet(other); // no message: the prompter fails on any
+    press.stop();
+    sheet::setSheetReaderProgram(QStringLiteral(SR_SHEET_READER));
+
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(w.ComboBox1->count(), 1);
+    w.Edit1->setText(good);
+    w.BitBtn2->click(); // the workbook opened before still reads
     EXPECT_EQ(w.mapping()[5].column, QStringLiteral("学员姓名"));
 }
 

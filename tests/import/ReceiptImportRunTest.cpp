@@ -111,8 +111,47 @@ TEST_F(ReceiptImportRunTest, AmountsAreRoundedByTheAmountDecimals)
                                                                 {QStringLiteral("*项目1"), QStringLiteral("A")},
                                                                 {QStringLiteral("项目2"), QStringLiteral("B")}});
     ReceiptImportRun(conn(), t, m, 1).run();
-    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select totalamt from ss_sale")).toDouble(), 3);
+    // The total is the sum of the lines as stored, as in line rows.
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select totalamt from ss_sale")).toDouble(), 2);
     EXPECT_EQ(count(QStringLiteral("ss_saledetail"), QStringLiteral("amt=1")), 2);
+}
+
+// Cells that each round up to the fen: both layouts store, write in capital figures and
+// box the sum of the rounded lines (1.01 + 2.68 + 0.01 + 12.35), not the rounded raw sum.
+TEST_F(ReceiptImportRunTest, ATotalIsTheSumOfItsRoundedLinesInBothLayouts)
+{
+    const QStringList cells{QStringLiteral("1.005"), QStringLiteral("2.675"), QStringLiteral("0.005"), QStringLiteral("12.345")};
+    runLines({{"4", "0", "张三", "", "甲", "", "", cells[0], "", ""},
+              {"", "", "", "", "乙", "", "", cells[1], "", ""},
+              {"", "", "", "", "丙", "", "", cells[2], "", ""},
+              {"", "", "", "", "丁", "", "", cells[3], "", ""}});
+    const sheet::SheetTable t = table({QStringLiteral("姓名"), QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"),
+                                       QStringLiteral("丁")},
+                                      {QStringList{QStringLiteral("李四")} + cells});
+    const ImportMapping m = mapped(ImportKind::ReceiptColumns, {{QStringLiteral("*学员姓名"), QStringLiteral("姓名")},
+                                                                {QStringLiteral("*项目1"), QStringLiteral("甲")},
+                                                                {QStringLiteral("项目2"), QStringLiteral("乙")},
+                                                                {QStringLiteral("项目3"), QStringLiteral("丙")},
+                                                                {QStringLiteral("项目4"), QStringLiteral("丁")}});
+    ASSERT_EQ(ReceiptImportRun(conn(), t, m, 1).run().successes.size(), 1);
+
+    db::Query q(conn());
+    q.open(QStringLiteral("select s.companyname,s.totalamt,s.cnamt,s.f1||s.j1||s.y1||s.s1||s.b1 as boxes,"
+                          "(select group_concat(amt,'+') from (select amt from ss_saledetail d where d.saleid=s.saleid "
+                          "order by saledetailid)) as lines,"
+                          "(select round(sum(amt),2) from ss_saledetail d where d.saleid=s.saleid) as linesum "
+                          "from ss_sale s order by saleid"));
+    for (const char* student : {"张三", "李四"}) {
+        ASSERT_FALSE(q.eof());
+        SCOPED_TRACE(student);
+        EXPECT_EQ(q.asString(QStringLiteral("companyname")), QString::fromUtf8(student));
+        EXPECT_EQ(q.asString(QStringLiteral("lines")), QStringLiteral("1.01+2.68+0.01+12.35"));
+        EXPECT_DOUBLE_EQ(q.asDouble(QStringLiteral("totalamt")), 16.05);
+        EXPECT_DOUBLE_EQ(q.asDouble(QStringLiteral("linesum")), 16.05);
+        EXPECT_EQ(q.asString(QStringLiteral("cnamt")), QStringLiteral("壹拾陆元零伍分"));
+        EXPECT_EQ(q.asString(QStringLiteral("boxes")), QStringLiteral("5061")); // 分 角 元 十, 百 empty
+        q.next();
+    }
 }
 
 TEST_F(ReceiptImportRunTest, ItemColumnsMakeOneReceiptPerRow)
@@ -151,16 +190,64 @@ TEST_F(ReceiptImportRunTest, ExistingStudentMovesOnAndQuotesAreData)
     EXPECT_EQ(scalar(QStringLiteral("select max(billdate) from ss_sale")).toString(), QStringLiteral("2017-04-06 09:15:00"));
 }
 
-TEST_F(ReceiptImportRunTest, FailedSaveRollsBackButKeepsTheNewItem)
+// A refused receipt leaves nothing behind, whichever of its rows holds the fault: no
+// header, no line, no student and none of the catalogue items its lines named.
+TEST_F(ReceiptImportRunTest, ARefusedReceiptLeavesNothingBehind)
 {
-    // The receipt number column is too narrow for nothing, so make the header insert fail.
+    const struct
+    {
+        const char* name;
+        std::vector<QStringList> rows;
+        const char* error;
+    } cases[] = {
+        {"bad cell on the first line",
+         {{"2", "0", "甲生", "", "新项目一", "", "", "abc", "", ""}, {"", "", "", "", "新项目二", "", "", "10", "", ""}},
+         "导入失败！第【1】笔收据！第2行【金额】“abc”不是有效的数字！"},
+        {"bad cell on a later line",
+         {{"2", "0", "乙生", "", "新项目一", "", "", "10", "", ""}, {"", "", "", "", "新项目二", "两", "", "", "", ""}},
+         "导入失败！第【1】笔收据！第3行【数量】“两”不是有效的数字！"},
+        {"line count that is no whole number", {{"2.5", "0", "丙生", "", "新项目一", "", "", "100", "", ""}},
+         "导入失败！明细行数错误！"},
+        {"no student", {{"1", "0", "", "", "新项目一", "", "", "100", "", ""}}, "导入失败！学员姓名为空！"},
+        {"date that is no date",
+         {{"2", "0", "丁生", "2023年13月1日", "新项目一", "", "", "5", "", ""}, {"", "", "", "", "新项目二", "", "", "5", "", ""}},
+         "导入失败！第【1】笔收据！第2行【日期】“2023年13月1日”不是有效的日期！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int goods = count(QStringLiteral("aa_goods"));
+        const int students = count(QStringLiteral("aa_company"));
+        const ImportRunResult r = runLines(c.rows);
+        EXPECT_TRUE(r.successes.isEmpty());
+        EXPECT_EQ(r.errors, QStringList{QString::fromUtf8(c.error)});
+        EXPECT_EQ(count(QStringLiteral("ss_sale")), 0);
+        EXPECT_EQ(count(QStringLiteral("ss_saledetail")), 0);
+        EXPECT_EQ(count(QStringLiteral("aa_goods")), goods);
+        EXPECT_EQ(count(QStringLiteral("aa_company")), students);
+    }
+
+    // Item columns: the second slot's text refuses the row; the first slot's item is not made.
+    const sheet::SheetTable t = table({QStringLiteral("姓名"), QStringLiteral("新项目三"), QStringLiteral("新项目四")},
+                                      {{"戊生", "500", "五十"}});
+    const ImportMapping m = mapped(ImportKind::ReceiptColumns, {{QStringLiteral("*学员姓名"), QStringLiteral("姓名")},
+                                                                {QStringLiteral("*项目1"), QStringLiteral("新项目三")},
+                                                                {QStringLiteral("项目2"), QStringLiteral("新项目四")}});
+    EXPECT_EQ(ReceiptImportRun(conn(), t, m, 1).run().errors.size(), 1);
+    EXPECT_EQ(count(QStringLiteral("aa_goods"), QStringLiteral("name like '新项目%'")), 0);
+    EXPECT_EQ(count(QStringLiteral("aa_company"), QStringLiteral("name like '_生'")), 0);
+}
+
+TEST_F(ReceiptImportRunTest, FailedSaveRollsBackEverythingItsLinesNamed)
+{
     exec(QStringLiteral("create trigger refuse before insert on ss_sale begin select raise(abort,'refused'); end"));
+    const int goods = count(QStringLiteral("aa_goods"));
     const ImportRunResult r = runLines({{"1", "0", "张三", "", "新项目", "", "", "9", "", "新班"}});
     EXPECT_EQ(r.errors, QStringList{QStringLiteral("导入失败！第【1】笔收据！")});
     EXPECT_EQ(count(QStringLiteral("aa_company"), QStringLiteral("name='张三'")), 0);
     EXPECT_EQ(count(QStringLiteral("aa_stuclass"), QStringLiteral("name='新班'")), 0);
     EXPECT_EQ(count(QStringLiteral("xt_log")), 0);
-    EXPECT_EQ(count(QStringLiteral("aa_goods"), QStringLiteral("name='新项目'")), 1);
+    EXPECT_EQ(count(QStringLiteral("aa_goods")), goods);
+    EXPECT_EQ(count(QStringLiteral("ss_saledetail")), 0);
 }
 
 TEST_F(ReceiptImportRunTest, MoneyAndDatesAreReadAsPeopleWriteThem)

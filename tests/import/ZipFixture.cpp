@@ -1,10 +1,81 @@
 #include "ZipFixture.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <zip.h>
+
+namespace {
+
+const QByteArray MainNamespace = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+
+// The state of one streamed part while libzip reads it.
+struct PartReader
+{
+    explicit PartReader(const StreamedPart* p) : part(p) { zip_error_init(&error); }
+    ~PartReader() { zip_error_fini(&error); }
+    const StreamedPart* part;
+    int next = 0;
+    QByteArray pending;
+    qsizetype offset = 0;
+    zip_error_t error;
+};
+
+zip_int64_t readPart(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* r = static_cast<PartReader*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        r->next = 0;
+        r->pending.clear();
+        r->offset = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        while (r->offset == r->pending.size() && r->next < r->part->count) {
+            r->pending = r->part->piece(r->next++);
+            r->offset = 0;
+        }
+        const zip_int64_t n = std::min<zip_int64_t>(zip_int64_t(length), r->pending.size() - r->offset);
+        std::memcpy(data, r->pending.constData() + r->offset, std::size_t(n));
+        r->offset += n;
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&r->error, data, length);
+    case ZIP_SOURCE_FREE:
+        delete r;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        return -1;
+    }
+}
+
+// A part of `count` inner pieces between an opening and a closing text.
+StreamedPart wrapped(const QString& name, const QByteArray& opening, int count, const std::function<QByteArray(int)>& inner,
+                     const QByteArray& closing)
+{
+    return {name, count + 2, [=](int i) {
+                if (i == 0)
+                    return opening;
+                return i == count + 1 ? closing : inner(i - 1);
+            }};
+}
+
+} // namespace
 
 ZipParts xlsxParts(const QByteArray& sheetData, const QByteArray& sharedItems, const QString& sheetTarget)
 {
-    const QByteArray main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray& main = MainNamespace;
     ZipParts parts{
         {QStringLiteral("[Content_Types].xml"),
          "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
@@ -23,7 +94,7 @@ ZipParts xlsxParts(const QByteArray& sheetData, const QByteArray& sharedItems, c
     return parts;
 }
 
-bool writeZipFixture(const QString& path, const ZipParts& parts)
+bool writeZipFixture(const QString& path, const ZipParts& parts, const QList<StreamedPart>& streamed)
 {
     int error = 0;
     zip_t* zip = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -37,7 +108,38 @@ bool writeZipFixture(const QString& path, const ZipParts& parts)
             return false;
         }
     }
+    for (const StreamedPart& part : streamed) {
+        zip_source_t* source = zip_source_function(zip, readPart, new PartReader(&part));
+        const zip_int64_t index = source ? zip_file_add(zip, part.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            zip_source_free(source);
+            zip_discard(zip);
+            return false;
+        }
+        // Large parts are packed fast: the tests make many megabytes.
+        zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+    }
     return zip_close(zip) == 0;
+}
+
+StreamedPart streamedSheet(int count, const std::function<QByteArray(int)>& rows)
+{
+    return wrapped(QStringLiteral("xl/worksheets/sheet1.xml"),
+                   "<?xml version=\"1.0\"?><worksheet " + MainNamespace + "><sheetData>", count, rows,
+                   "</sheetData></worksheet>");
+}
+
+StreamedPart streamedSharedStrings(int count, const std::function<QByteArray(int)>& items)
+{
+    return wrapped(QStringLiteral("xl/sharedStrings.xml"), "<?xml version=\"1.0\"?><sst " + MainNamespace + ">", count,
+                   items, "</sst>");
+}
+
+ZipParts withoutParts(ZipParts parts, const QList<StreamedPart>& streamed)
+{
+    for (const StreamedPart& s : streamed)
+        parts.removeIf([&](const QPair<QString, QByteArray>& p) { return p.first == s.name; });
+    return parts;
 }
 
 QByteArray repeated(int count, const std::function<QByteArray(int)>& piece)

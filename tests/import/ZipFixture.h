@@ -15,8 +15,24 @@ using ZipParts = QList<QPair<QString, QByteArray>>;
 ZipParts xlsxParts(const QByteArray& sheetData, const QByteArray& sharedItems = {},
                    const QString& sheetTarget = QStringLiteral("worksheets/sheet1.xml"));
 
-// Writes the parts as a deflated zip archive; false when it failed.
-bool writeZipFixture(const QString& path, const ZipParts& parts);
+// A part made piece by piece while the archive is compressed, `piece(i)` for i from 0 to
+// count - 1, so a part of many megabytes never sits in memory whole.
+struct StreamedPart
+{
+    QString name;
+    int count = 0;
+    std::function<QByteArray(int)> piece;
+};
+
+// Writes the parts, then the streamed parts, as a deflated zip archive; false when it failed.
+bool writeZipFixture(const QString& path, const ZipParts& parts, const QList<StreamedPart>& streamed = {});
+
+// The worksheet part of xlsxParts() streamed: its <sheetData> holds rows(0) to rows(count - 1).
+StreamedPart streamedSheet(int count, const std::function<QByteArray(int)>& rows);
+// The shared strings part streamed: its <sst> holds items(0) to items(count - 1).
+StreamedPart streamedSharedStrings(int count, const std::function<QByteArray(int)>& items);
+// xlsxParts() without the parts that `streamed` replaces by name.
+ZipParts withoutParts(ZipParts parts, const QList<StreamedPart>& streamed);
 
 // The pieces for 0 to count - 1 joined, for sheets of many rows or cells.
 QByteArray repeated(int count, const std::function<QByteArray(int)>& piece);

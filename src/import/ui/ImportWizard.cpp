@@ -5,9 +5,9 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/sys/Prompter.h"
 #include "platform/sys/Shell.h"
+#include "ui/CancellableWork.h"
 #include "ui/InfoBox.h"
 #include "ui/ListView.h"
-#include "ui/TForm_XT_MyHint.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -21,8 +21,18 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
+
+// A sheet read that shows its progress and stops when 取消 raised the flag.
+sheet::ReadProgress readProgress(const std::atomic<bool>& cancel, const WorkProgress& progress)
+{
+    return [&cancel, progress](qint64 done, qint64 total) {
+        progress(done, total);
+        return !cancel.load();
+    };
+}
 
 QLabel* label(QWidget* parent, const QString& text, const QRect& at)
 {
@@ -56,6 +66,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, int 
 }
 
 const QString FileErrorText = QStringLiteral("您要导入的文件错误，请重新选择！");
+const QString ReadingText = QStringLiteral("正在读取表格，请稍候......");
 const QString FileMissingText = QStringLiteral("您要导入的文件不存在，请重新选择！");
 
 // The refusal of a file, with the reader's reason on a line of its own when it gave one.
@@ -214,13 +225,13 @@ void ImportWizard::openSpreadsheet(const QString& path)
 {
     Edit1->setText(path);
     try {
+        // A reader process or a large file can take a while: the progress window shows
+        // meanwhile, with 取消, and is gone before any message. Cancelled: nothing changes.
         std::unique_ptr<sheet::Workbook> book;
-        {
-            // A reader process or a large file can take a moment; the hint is gone before
-            // any message.
-            WaitHint wait;
-            book = sheet::openWorkbook(path);
-        }
+        if (!RunCancellable(ReadingText, [&](const std::atomic<bool>& cancel, const WorkProgress& progress) {
+                book = sheet::openWorkbook(path, readProgress(cancel, progress));
+            }))
+            return;
         const QStringList names = book->sheetNames();
         m_workbook = std::move(book);
         m_openedPath = path;
@@ -271,13 +282,20 @@ bool ImportWizard::buildMappingPage()
         return false;
     }
     try {
-        WaitHint wait;
-        // A path typed by hand after the last browse is opened now.
-        if (!m_workbook || path != m_openedPath) {
-            m_workbook = sheet::openWorkbook(path);
-            m_openedPath = path;
-        }
-        m_sheet = m_workbook->readSheet(ComboBox1->currentText());
+        const QString sheetName = ComboBox1->currentText();
+        sheet::SheetTable table;
+        const bool done = RunCancellable(ReadingText, [&](const std::atomic<bool>& cancel, const WorkProgress& progress) {
+            const sheet::ReadProgress read = readProgress(cancel, progress);
+            // A path typed by hand after the last browse is opened now.
+            if (!m_workbook || path != m_openedPath) {
+                m_workbook = sheet::openWorkbook(path, read);
+                m_openedPath = path;
+            }
+            table = m_workbook->readSheet(sheetName, read);
+        });
+        if (!done)
+            return false;
+        m_sheet = std::move(table);
     } catch (const std::exception& e) {
         showFileError(e);
         Edit1->setFocus();
@@ -371,6 +389,10 @@ void ImportWizard::startRun()
     dataimport::ImportRunResult result;
     try {
         result = runImport(m_sheet, mapping(), [this](int done, int total) {
+            // Drawn when the bar moves by a visible step, not once for each of many rows.
+            const int step = std::max(1, total / 200);
+            if (done % step != 0 && done != total)
+                return;
             ProgressBar1->setRange(0, total);
             ProgressBar1->setValue(done);
             ProgressBar1->repaint();

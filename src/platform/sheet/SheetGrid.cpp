@@ -9,24 +9,37 @@ namespace sheet {
 
 namespace {
 
-bool isBlank(const QString& text)
+bool isBlank(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
+[[noreturn]] void tooManyCells()
+{
+    throw SheetError(QStringLiteral("表格的单元格超过 %1 个（%2 行 × %3 列），请分成几个文件导入")
+                         .arg(limits::MaxCells)
+                         .arg(limits::MaxDataRows)
+                         .arg(limits::MaxCells / limits::MaxDataRows));
+}
+
 } // namespace
+
+void refuseTooMuchText()
+{
+    throw SheetError(QStringLiteral("表格中的文字超过 %1 个字符，请分成几个文件导入").arg(limits::MaxKeptChars));
+}
 
 int SheetGrid::columnLimit() const
 {
     return std::min(m_headingWidth + limits::ColumnMargin, limits::MaxColumns);
 }
 
-void SheetGrid::setCell(int row, int column, const QString& text)
+void SheetGrid::setCell(int row, int column, QStringView text)
 {
     if (row < 0 || column < 0 || row >= limits::MaxSheetRows || column >= limits::MaxSheetColumns)
-        throw SheetError(QStringLiteral("单元格位置超出工作表范围"));
-    if (!m_rows.empty() && row < m_rows.back().index)
-        throw SheetError(QStringLiteral("工作表的行顺序错误"));
+        throw SheetError(QStringLiteral("表格中有超出工作表范围的单元格，文件可能已损坏"));
+    if (row < m_openRow)
+        throw SheetError(QStringLiteral("表格的行顺序错误，文件可能已损坏"));
     if (text.isEmpty())
         return;
     if (row == 0) {
@@ -37,51 +50,86 @@ void SheetGrid::setCell(int row, int column, const QString& text)
         }
     } else if (column >= columnLimit()) {
         return;
+    } else {
+        if (row > limits::MaxDataRows && !isBlank(text))
+            throw SheetError(QStringLiteral("表格超过 %1 行，请分成几个文件导入").arg(limits::MaxDataRows));
+        if (++m_cellCount > limits::MaxCells)
+            tooManyCells();
     }
-    if (++m_cellCount > limits::MaxCells)
-        throw SheetError(QStringLiteral("工作表的单元格超过 %1 个").arg(limits::MaxCells));
-    if (m_rows.empty() || m_rows.back().index != row)
-        m_rows.push_back({row, {}});
-    m_rows.back().cells.emplace_back(column, text);
+    m_charCount += text.size();
+    if (m_charCount > limits::MaxKeptChars)
+        refuseTooMuchText();
+    if (row != m_openRow) {
+        endRow();
+        m_openRow = row;
+    }
+    m_cells.addField(text);
+    m_columns.push_back(std::uint16_t(column));
 }
 
-SheetTable SheetGrid::table() const
+void SheetGrid::endRow()
 {
+    if (m_openRow < 0)
+        return;
+    m_cells.endRow();
+    m_rowIndex.push_back(m_openRow);
+    m_openRow = -1;
+}
+
+SheetTable SheetGrid::table()
+{
+    endRow();
     SheetTable table;
-    if (m_rows.empty())
+    if (m_rowIndex.empty())
         return table;
     // Later cells at a position replace earlier ones; the table's width ends at the last
     // non-blank cell, its rows at the last row with one.
     int width = 0;
     int lastRow = 0;
-    for (const Row& row : m_rows) {
-        const int limit = row.index == 0 ? limits::MaxColumns : columnLimit();
-        for (const auto& [column, text] : row.cells) {
-            if (column < limit && !isBlank(text)) {
+    std::size_t cell = 0;
+    for (int r = 0; r < m_cells.rowCount(); ++r) {
+        const int limit = m_rowIndex[std::size_t(r)] == 0 ? limits::MaxColumns : columnLimit();
+        for (int f = 0; f < m_cells.fieldCount(r); ++f, ++cell) {
+            const int column = m_columns[cell];
+            if (column < limit && !isBlank(m_cells.field(r, f))) {
                 width = std::max(width, column + 1);
-                lastRow = std::max(lastRow, row.index);
+                lastRow = std::max(lastRow, m_rowIndex[std::size_t(r)]);
             }
         }
     }
     if (qint64(lastRow) * width > limits::MaxCells)
-        throw SheetError(QStringLiteral("工作表的单元格超过 %1 个").arg(limits::MaxCells));
+        tooManyCells();
 
-    const auto place = [width](const Row& row, QStringList& cells) {
-        for (const auto& [column, text] : row.cells)
+    // Lays the cells of stored row r out by column, `width` wide; later cells win.
+    std::vector<QStringView> placed;
+    std::size_t firstCell = 0;
+    const auto place = [&](int r) {
+        placed.assign(std::size_t(width), QStringView());
+        for (int f = 0; f < m_cells.fieldCount(r); ++f) {
+            const int column = m_columns[firstCell + std::size_t(f)];
             if (column < width)
-                cells[column] = text;
+                placed[std::size_t(column)] = m_cells.field(r, f);
+        }
+        firstCell += std::size_t(m_cells.fieldCount(r));
     };
-    QStringList headings(width);
-    if (m_rows.front().index == 0)
-        place(m_rows.front(), headings);
+
+    int stored = 0;
+    if (m_rowIndex.front() == 0)
+        place(stored++);
+    else
+        placed.assign(std::size_t(width), QStringView());
     for (int c = 0; c < width; ++c) {
-        const QString heading = headings.at(c).trimmed();
+        const QString heading = placed[std::size_t(c)].trimmed().toString();
         table.columns << (heading.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : heading);
     }
-    table.rows.assign(std::size_t(lastRow), QStringList(width));
-    for (const Row& row : m_rows)
-        if (row.index > 0 && row.index <= lastRow)
-            place(row, table.rows[std::size_t(row.index - 1)]);
+    for (int sheetRow = 1; sheetRow <= lastRow; ++sheetRow) {
+        const bool hasCells = stored < m_cells.rowCount() && m_rowIndex[std::size_t(stored)] == sheetRow;
+        if (hasCells)
+            place(stored++);
+        for (int c = 0; c < width; ++c)
+            table.rows.addCell(hasCells ? placed[std::size_t(c)] : QStringView());
+        table.rows.endRow();
+    }
     return table;
 }
 

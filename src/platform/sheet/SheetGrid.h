@@ -1,39 +1,44 @@
 #pragma once
 
 #include "SheetTable.h"
+#include "platform/text/TextTable.h"
 
 #include <QString>
-#include <utility>
+#include <QStringView>
+#include <cstdint>
 #include <vector>
 
 namespace sheet {
 
+// The refusal of a sheet or workbook holding more text than limits::MaxKeptChars.
+[[noreturn]] void refuseTooMuchText();
+
 // Collects the cells of one worksheet as they are read, keeping only what the table will
-// hold: rows without content take no room, cells right of the headings' width plus a
-// margin are dropped, and the limits of SheetLimits.h refuse a sheet with SheetError
-// before it can take much memory.
+// hold, compactly: rows without content take no room, cells right of the headings' width
+// plus a margin are dropped, and the limits of SheetLimits.h refuse a sheet with
+// SheetError (naming the limit) before it can take much memory.
 class SheetGrid
 {
 public:
     // Rows are 0-based and given in ascending order (a row may be continued); a later cell
     // at the same position replaces an earlier one.
-    void setCell(int row, int column, const QString& text);
+    void setCell(int row, int column, QStringView text);
     // False for a position whose cell would be dropped, so a reader may skip reading it.
     bool keeps(int row, int column) const { return row == 0 || column < columnLimit(); }
     // The table as SheetTable::fromGrid describes it.
-    SheetTable table() const;
+    SheetTable table();
 
 private:
-    struct Row
-    {
-        int index = 0;
-        std::vector<std::pair<int, QString>> cells; // non-empty texts, in reading order
-    };
     int columnLimit() const;
+    void endRow();
 
-    std::vector<Row> m_rows;
-    int m_headingWidth = 0; // last non-blank column of row 0, plus one
-    qint64 m_cellCount = 0;
+    text::TextTable m_cells;              // one row per sheet row with content: its cells
+    std::vector<int> m_rowIndex;          // the sheet row of each row of m_cells
+    std::vector<std::uint16_t> m_columns; // the column of each cell kept, in reading order
+    int m_openRow = -1;                   // the sheet row being filled, not yet in m_cells
+    int m_headingWidth = 0;               // last non-blank column of row 0, plus one
+    qint64 m_cellCount = 0;               // data cells kept
+    qint64 m_charCount = 0;               // characters of the cells kept
 };
 
 } // namespace sheet

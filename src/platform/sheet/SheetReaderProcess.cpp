@@ -77,8 +77,9 @@ QByteArray readerReply(const QString& path, const char* sheetName)
 }
 
 // Runs the reader on the arguments and returns what it wrote, or throws SheetError when
-// it could not start, ran too long, wrote too much or did not end normally.
-QByteArray runReader(const QStringList& arguments)
+// it could not start, ran too long, wrote too much or did not end normally, and
+// ReadCancelled when the progress (told the time waited of the time allowed) said stop.
+QByteArray runReader(const QStringList& arguments, const ReadProgress& progress)
 {
     if (programPath().isEmpty())
         throw SheetError(QStringLiteral("未设置读取 .xls 文件的程序"));
@@ -100,9 +101,12 @@ QByteArray runReader(const QStringList& arguments)
     if (!process.waitForStarted(readTimeoutMs()))
         throw SheetError(QStringLiteral("无法启动读取 .xls 文件的程序"));
 
-    const auto stop = [&process](const QString& reason) {
+    const auto end = [&process] {
         process.kill();
         process.waitForFinished(readTimeoutMs());
+    };
+    const auto stop = [&end](const QString& reason) {
+        end();
         throw SheetError(reason);
     };
     QByteArray out;
@@ -110,7 +114,11 @@ QByteArray runReader(const QStringList& arguments)
     while (process.state() != QProcess::NotRunning) {
         if (deadline.hasExpired())
             stop(QStringLiteral("读取文件超时"));
-        process.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 1000)));
+        if (progress && !progress(readTimeoutMs() - deadline.remainingTime(), readTimeoutMs())) {
+            end();
+            throw ReadCancelled();
+        }
+        process.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 100)));
         out += process.readAllStandardOutput();
         if (out.size() > MaxReplyBytes)
             stop(QStringLiteral("文件内容过多"));
@@ -151,16 +159,16 @@ void setSheetReaderTimeout(int milliseconds)
     readTimeoutMs() = milliseconds;
 }
 
-ReaderProcessWorkbook::ReaderProcessWorkbook(const QString& path)
-    : m_path(path), m_names(reply::decodeSheetNames(runReader({path})))
+ReaderProcessWorkbook::ReaderProcessWorkbook(const QString& path, const ReadProgress& progress)
+    : m_path(path), m_names(reply::decodeSheetNames(runReader({path}, progress)))
 {
 }
 
-SheetTable ReaderProcessWorkbook::readSheet(const QString& name)
+SheetTable ReaderProcessWorkbook::readSheet(const QString& name, const ReadProgress& progress)
 {
     if (!m_names.contains(name))
         throw SheetError(QStringLiteral("没有工作表 %1").arg(name));
-    return reply::decodeTable(runReader({m_path, name}));
+    return reply::decodeTable(runReader({m_path, name}, progress));
 }
 
 } // namespace sheet

@@ -28,10 +28,11 @@ void setSheetReaderTimeout(int milliseconds);
 class ReaderProcessWorkbook : public Workbook
 {
 public:
-    explicit ReaderProcessWorkbook(const QString& path); // throws SheetError
+    // Throws SheetError; ReadCancelled when the progress said stop (the reader is ended).
+    explicit ReaderProcessWorkbook(const QString& path, const ReadProgress& progress = {});
 
     QStringList sheetNames() const override { return m_names; }
-    SheetTable readSheet(const QString& name) override;
+    SheetTable readSheet(const QString& name, const ReadProgress& progress = {}) override;
 
 private:
     QString m_path;

@@ -121,8 +121,8 @@ QByteArray encodeTable(const SheetTable& table)
     w.count(table.date1904 ? 1 : 0);
     w.texts(table.columns);
     w.count(quint32(table.rows.size()));
-    for (const QStringList& row : table.rows)
-        w.texts(row);
+    for (std::size_t r = 0; r < table.rows.size(); ++r)
+        w.texts(table.rows[r]);
     return w.data();
 }
 
@@ -150,12 +150,11 @@ SheetTable decodeTable(const QByteArray& data)
     table.date1904 = r.count() != 0;
     table.columns = r.texts();
     const quint32 rows = r.itemCount();
-    table.rows.reserve(rows);
     for (quint32 i = 0; i < rows; ++i) {
-        QStringList row = r.texts();
+        const QStringList row = r.texts();
         if (row.size() != table.columns.size())
             Reader::damaged();
-        table.rows.push_back(std::move(row));
+        table.rows.push_back(row);
     }
     r.expectEnd();
     return table;

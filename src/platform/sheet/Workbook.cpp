@@ -1,5 +1,6 @@
 #include "Workbook.h"
 
+#include "CompoundFile.h"
 #include "SheetReaderProcess.h"
 #include "XlsxWorkbook.h"
 
@@ -7,7 +8,7 @@
 
 namespace sheet {
 
-std::unique_ptr<Workbook> openWorkbook(const QString& path)
+std::unique_ptr<Workbook> openWorkbook(const QString& path, const ReadProgress& progress)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -15,9 +16,13 @@ std::unique_ptr<Workbook> openWorkbook(const QString& path)
     const QByteArray head = file.read(8);
     file.close();
     if (head.startsWith(QByteArrayLiteral("PK\x03\x04")))
-        return std::make_unique<XlsxWorkbook>(path);
-    if (head == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-        return std::make_unique<ReaderProcessWorkbook>(path);
+        return std::make_unique<XlsxWorkbook>(path, progress);
+    if (head == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+        // Excel keeps an .xlsx saved with a password in a compound file, as an .xls.
+        if (isEncryptedWorkbook(path))
+            throw SheetError(QStringLiteral("文件已加密，请先在 Excel 中取消密码后再导入！"));
+        return std::make_unique<ReaderProcessWorkbook>(path, progress);
+    }
     throw SheetError(QStringLiteral("文件不是 Excel 工作簿"));
 }
 

@@ -38,7 +38,7 @@ XlsWorkbook::~XlsWorkbook()
         freexl_close(m_handle);
 }
 
-SheetTable XlsWorkbook::readSheet(const QString& name)
+SheetTable XlsWorkbook::readSheet(const QString& name, const ReadProgress&)
 {
     const qsizetype index = name.isEmpty() ? -1 : m_names.indexOf(name);
     if (index < 0)

@@ -19,7 +19,7 @@ public:
     XlsWorkbook& operator=(const XlsWorkbook&) = delete;
 
     QStringList sheetNames() const override { return m_names; }
-    SheetTable readSheet(const QString& name) override;
+    SheetTable readSheet(const QString& name, const ReadProgress& progress = {}) override;
 
 private:
     const void* m_handle = nullptr;

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <utility>
 #include <zip.h>
 
 namespace sheet {
@@ -15,7 +16,7 @@ namespace sheet {
 namespace {
 
 // "BC12" → column 54 (0-based); -1 when the reference has no letters.
-int columnOfReference(const QString& ref)
+int columnOfReference(QStringView ref)
 {
     int col = 0;
     int letters = 0;
@@ -33,15 +34,58 @@ int columnOfReference(const QString& ref)
     return letters ? col - 1 : -1;
 }
 
-// A whole number that the general number form writes as it stands ("0", "-12", no leading
-// zero, at most 15 digits): most cells of a sheet, read without parsing and formatting.
-bool isPlainInteger(const QString& value)
+// The kinds of cell by their type attribute "t" ("n" or none: a number).
+enum class CellType { Number, Shared, Inline, Boolean, Text, Error, Date };
+
+CellType cellType(QStringView t)
 {
+    static const std::pair<QLatin1StringView, CellType> types[] = {
+        {QLatin1StringView("s"), CellType::Shared},  {QLatin1StringView("inlineStr"), CellType::Inline},
+        {QLatin1StringView("b"), CellType::Boolean}, {QLatin1StringView("str"), CellType::Text},
+        {QLatin1StringView("e"), CellType::Error},   {QLatin1StringView("d"), CellType::Date}};
+    for (const auto& [word, type] : types)
+        if (t == word)
+            return type;
+    return CellType::Number;
+}
+
+// What a cell element says of itself: where it stands, its type and its style.
+struct CellHead
+{
+    QStringView ref;
+    CellType type = CellType::Number;
+    uint style = 0;
+};
+
+// A number that the general number form writes as it stands: "0", "-12", "1234.5",
+// "-0.25" (no leading or trailing zero, at most 15 significant digits, no exponent, not
+// below 0.0001): most number cells of a sheet, read without parsing and formatting.
+bool isInGeneralForm(const QString& value)
+{
+    const auto digit = [&](qsizetype i) { return value.at(i) >= QLatin1Char('0') && value.at(i) <= QLatin1Char('9'); };
+    const qsizetype n = value.size();
     const qsizetype start = value.startsWith(QLatin1Char('-')) ? 1 : 0;
-    const qsizetype digits = value.size() - start;
-    if (digits < 1 || digits > 15 || ((digits > 1 || start > 0) && value.at(start) == QLatin1Char('0')))
+    qsizetype i = start;
+    while (i < n && digit(i))
+        ++i;
+    const qsizetype whole = i - start;
+    if (whole < 1 || (value.at(start) == QLatin1Char('0') && (whole > 1 || (i == n && start > 0))))
         return false;
-    return std::all_of(value.begin() + start, value.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    if (i == n)
+        return whole <= 15;
+    if (value.at(i) != QLatin1Char('.'))
+        return false;
+    const qsizetype fraction = ++i;
+    while (i < n && digit(i))
+        ++i;
+    if (i != n || i == fraction || value.back() == QLatin1Char('0'))
+        return false;
+    if (value.at(start) != QLatin1Char('0'))
+        return whole + (n - fraction) <= 15;
+    qsizetype first = fraction; // the first significant digit below 1
+    while (value.at(first) == QLatin1Char('0'))
+        ++first;
+    return first - fraction < 4 && n - first <= 15;
 }
 
 // An attribute flag as the file format writes it ("1", "true", ...).
@@ -63,10 +107,38 @@ QString stringItemText(ZipXmlPart& part)
                     out += part.text();
             });
         if (out.size() > limits::MaxTextChars)
-            throw SheetError(QStringLiteral("有超过 %1 个字符的文字").arg(limits::MaxTextChars));
+            refuseDamagedFile(QStringLiteral("文件中有超过 %1 个字符的文字（一个单元格最多 %1 个字符），可能已损坏")
+                                  .arg(limits::MaxTextChars));
     });
     return out;
 }
+
+// Reports the part's progress now and then: after every `every` calls. Throws ReadCancelled
+// when the progress says stop.
+class PartProgress
+{
+public:
+    PartProgress(const ReadProgress& progress, const ZipXmlPart& part, int every)
+        : m_progress(progress), m_part(part), m_every(every)
+    {
+    }
+    void step()
+    {
+        if (m_progress && ++m_count % m_every == 0)
+            report();
+    }
+    void report()
+    {
+        if (m_progress && !m_progress(m_part.inflatedBytes(), m_part.expectedBytes()))
+            throw ReadCancelled();
+    }
+
+private:
+    const ReadProgress& m_progress;
+    const ZipXmlPart& m_part;
+    int m_every;
+    int m_count = 0;
+};
 
 // A zip entry name that would climb out of a folder if anyone unpacked it, or that no
 // workbook writer produces.
@@ -104,15 +176,15 @@ void XlsxWorkbook::ZipDiscard::operator()(zip_t* zip) const
     zip_discard(zip);
 }
 
-XlsxWorkbook::XlsxWorkbook(const QString& path)
+XlsxWorkbook::XlsxWorkbook(const QString& path, const ReadProgress& progress)
 {
     int error = 0;
     m_zip.reset(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
     if (!m_zip)
-        throw SheetError(QStringLiteral("文件不是完整的 .xlsx 压缩包（错误 %1）").arg(error));
+        refuseDamagedFile(QStringLiteral("文件不完整或已损坏（错误 %1）").arg(error));
     checkEntryNames();
     readWorkbook();
-    readSharedStrings();
+    readSharedStrings(progress);
     readStyles();
 }
 
@@ -122,11 +194,11 @@ void XlsxWorkbook::checkEntryNames()
 {
     const zip_int64_t count = zip_get_num_entries(m_zip.get(), 0);
     if (count < 0 || count > limits::MaxZipEntries)
-        throw SheetError(QStringLiteral("压缩包内的文件超过 %1 个").arg(limits::MaxZipEntries));
+        refuseDamagedFile(QStringLiteral("文件的组成部分超过 %1 个，不像正常的 Excel 文件").arg(limits::MaxZipEntries));
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(m_zip.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!name || isUnsafeEntryName(QString::fromUtf8(name)))
-            throw SheetError(QStringLiteral("压缩包内有不安全的文件名"));
+            throw SheetError(QStringLiteral("文件中有不安全的文件名，可能是恶意构造的文件，无法导入"));
     }
 }
 
@@ -157,7 +229,7 @@ void XlsxWorkbook::readWorkbook()
                         return;
                     const QString part = resolvePartPath(QStringLiteral("xl"), target);
                     if (part.isEmpty())
-                        throw SheetError(QStringLiteral("工作表 %1 指向压缩包之外").arg(sheetName));
+                        throw SheetError(QStringLiteral("工作表 %1 指向压缩包之外，可能是恶意构造的文件，无法导入").arg(sheetName));
                     m_names << sheetName;
                     m_sheetParts.insert(sheetName, part);
                 });
@@ -166,19 +238,29 @@ void XlsxWorkbook::readWorkbook()
     });
 }
 
-void XlsxWorkbook::readSharedStrings()
+void XlsxWorkbook::readSharedStrings(const ReadProgress& progress)
 {
     const QString name = QStringLiteral("xl/sharedStrings.xml");
     if (!ZipXmlPart::exists(m_zip.get(), name))
         return;
     ZipXmlPart part(m_zip.get(), name, limits::MaxSharedStringsBytes);
+    PartProgress steps(progress, part, 20'000);
+    steps.report();
+    qint64 sharedChars = 0;
     part.document([&](QStringView) {
         part.children([&](QStringView item) {
             if (item != QLatin1String("si"))
                 return;
-            if (m_sharedStrings.size() >= limits::MaxSharedStrings)
-                throw SheetError(QStringLiteral("共享字符串超过 %1 个").arg(limits::MaxSharedStrings));
-            m_sharedStrings << stringItemText(part);
+            if (m_sharedStrings.rowCount() >= limits::MaxSharedStrings)
+                throw SheetError(QStringLiteral("表格中的文字超过 %1 条（共享字符串超过 %1 个），请分成几个文件导入")
+                                     .arg(limits::MaxSharedStrings));
+            const QString text = stringItemText(part);
+            sharedChars += text.size();
+            if (sharedChars > limits::MaxKeptChars)
+                refuseTooMuchText();
+            m_sharedStrings.addField(text);
+            m_sharedStrings.endRow();
+            steps.step();
         });
     });
 }
@@ -204,7 +286,7 @@ void XlsxWorkbook::readStyles()
                     if (item != QLatin1String("xf"))
                         return;
                     if (qint64(formats.size()) >= limits::MaxStyles)
-                        throw SheetError(QStringLiteral("单元格样式超过 %1 个").arg(limits::MaxStyles));
+                        refuseDamagedFile(QStringLiteral("单元格样式超过 %1 个，文件可能已损坏").arg(limits::MaxStyles));
                     formats.push_back(part.attribute(QLatin1StringView("numFmtId")).toInt());
                 });
             }
@@ -214,17 +296,17 @@ void XlsxWorkbook::readStyles()
         m_dateStyles.push_back(customDates.contains(id) ? customDates.value(id) : isBuiltInDateFormat(id));
 }
 
-SheetTable XlsxWorkbook::readSheet(const QString& name)
+SheetTable XlsxWorkbook::readSheet(const QString& name, const ReadProgress& progress)
 {
     if (!m_sheetParts.contains(name))
         throw SheetError(QStringLiteral("没有工作表 %1").arg(name));
     ZipXmlPart part(m_zip.get(), m_sheetParts.value(name), limits::MaxWorksheetBytes);
+    PartProgress steps(progress, part, 1000);
+    steps.report();
     SheetGrid grid;
     int nextRow = 0;
 
-    const auto readCell = [&](int r, int col) {
-        const QString type = part.attribute(QLatin1StringView("t"));
-        const QString styleText = part.attribute(QLatin1StringView("s"));
+    const auto readCell = [&](int r, int col, CellType type, uint style) {
         QString value;
         QString inlineText;
         part.children([&](QStringView item) {
@@ -234,30 +316,41 @@ SheetTable XlsxWorkbook::readSheet(const QString& name)
                 inlineText = stringItemText(part);
         });
         QString cell;
-        if (type == QLatin1String("s")) {
+        switch (type) {
+        case CellType::Shared: {
             bool ok = false;
             const qsizetype index = value.trimmed().toLongLong(&ok);
-            if (!ok || index < 0 || index >= m_sharedStrings.size())
-                throw SheetError(QStringLiteral("工作表 %1 引用了不存在的共享字符串（%2）").arg(name, value.left(20)));
-            cell = m_sharedStrings.at(index);
-        } else if (type == QLatin1String("inlineStr")) {
+            if (!ok || index < 0 || index >= m_sharedStrings.rowCount())
+                refuseDamagedFile(QStringLiteral("工作表 %1 引用了不存在的共享字符串（%2），文件可能已损坏").arg(name, value.left(20)));
+            grid.setCell(r, col, m_sharedStrings.field(int(index), 0));
+            return;
+        }
+        case CellType::Inline:
             cell = inlineText;
-        } else if (type == QLatin1String("b")) {
+            break;
+        case CellType::Boolean:
             cell = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        } else if (type == QLatin1String("str") || type == QLatin1String("e") || type == QLatin1String("d")) {
+            break;
+        case CellType::Text:
+        case CellType::Error:
             cell = value;
-            if (type == QLatin1String("d"))
-                cell.replace(QLatin1Char('T'), QLatin1Char(' '));
-        } else if (!value.isEmpty()) {
-            const uint style = styleText.toUInt();
+            break;
+        case CellType::Date:
+            cell = value;
+            cell.replace(QLatin1Char('T'), QLatin1Char(' '));
+            break;
+        case CellType::Number:
+            if (value.isEmpty())
+                break;
             const bool dateStyle = style < m_dateStyles.size() && m_dateStyles[style];
-            const auto number = !dateStyle && isPlainInteger(value) ? std::nullopt : text::parseNumber(value);
+            const auto number = !dateStyle && isInGeneralForm(value) ? std::nullopt : text::parseNumber(value);
             if (!number)
                 cell = value;
             else if (dateStyle)
                 cell = serialDateText(*number, m_date1904);
             else
                 cell = text::generalNumber(*number);
+            break;
         }
         grid.setCell(r, col, cell);
     };
@@ -272,19 +365,30 @@ SheetTable XlsxWorkbook::readSheet(const QString& name)
                 r = -1;
         }
         if (r < 0 || r >= limits::MaxSheetRows || r < nextRow)
-            throw SheetError(QStringLiteral("工作表 %1 的行号无效").arg(name));
+            refuseDamagedFile(QStringLiteral("工作表 %1 的行号无效，文件可能已损坏").arg(name));
         nextRow = r + 1;
         int nextColumn = 0;
         part.children([&](QStringView item) {
             if (item != QLatin1String("c"))
                 return;
-            const QString ref = part.attribute(QLatin1StringView("r"));
-            const int col = ref.isEmpty() ? nextColumn : columnOfReference(ref);
+            // One look at the attributes, taken in before the part reads on.
+            const QXmlStreamAttributes attributes = part.attributes();
+            CellHead head;
+            for (const QXmlStreamAttribute& a : attributes) {
+                const QStringView attribute = a.name();
+                if (attribute == QLatin1String("r"))
+                    head.ref = a.value();
+                else if (attribute == QLatin1String("t"))
+                    head.type = cellType(a.value());
+                else if (attribute == QLatin1String("s"))
+                    head.style = a.value().toUInt();
+            }
+            const int col = head.ref.isEmpty() ? nextColumn : columnOfReference(head.ref);
             if (col < 0 || col >= limits::MaxSheetColumns)
-                throw SheetError(QStringLiteral("工作表 %1 的单元格位置无效").arg(name));
+                refuseDamagedFile(QStringLiteral("工作表 %1 的单元格位置无效，文件可能已损坏").arg(name));
             nextColumn = col + 1;
             if (grid.keeps(r, col))
-                readCell(r, col);
+                readCell(r, col, head.type, head.style);
         });
     };
 
@@ -294,6 +398,7 @@ SheetTable XlsxWorkbook::readSheet(const QString& name)
                 part.children([&](QStringView item) {
                     if (item == QLatin1String("row"))
                         readRow();
+                    steps.step();
                 });
         });
     });

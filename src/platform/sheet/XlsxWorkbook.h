@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Workbook.h"
+#include "platform/text/TextTable.h"
 
 #include <QHash>
 #include <QString>
@@ -13,24 +14,26 @@ typedef struct zip zip_t;
 namespace sheet {
 
 // An .xlsx file read with libzip and a streaming XML reader: the workbook's sheet list, the
-// shared strings and the date styles at open, one worksheet's cells on request. Every part
-// path is checked to stay inside the archive, and the limits of SheetLimits.h bound what a
-// file may make it read or keep.
+// shared strings and the date styles at open, one worksheet's cells on request, each part
+// inflated as it is parsed and never held whole. Every part path is checked to stay inside
+// the archive, and the limits of SheetLimits.h bound what a file may make it read or keep.
+// Progress counts inflated bytes of the part being read.
 class XlsxWorkbook : public Workbook
 {
 public:
-    explicit XlsxWorkbook(const QString& path); // throws SheetError
+    // Throws SheetError; ReadCancelled when the progress said stop.
+    explicit XlsxWorkbook(const QString& path, const ReadProgress& progress = {});
     ~XlsxWorkbook() override;
     XlsxWorkbook(const XlsxWorkbook&) = delete;
     XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
 
     QStringList sheetNames() const override { return m_names; }
-    SheetTable readSheet(const QString& name) override;
+    SheetTable readSheet(const QString& name, const ReadProgress& progress = {}) override;
 
 private:
     void checkEntryNames();
     void readWorkbook();
-    void readSharedStrings();
+    void readSharedStrings(const ReadProgress& progress);
     void readStyles();
 
     struct ZipDiscard
@@ -40,7 +43,7 @@ private:
     std::unique_ptr<zip_t, ZipDiscard> m_zip;
     QStringList m_names;
     QHash<QString, QString> m_sheetParts; // sheet name → part path inside the zip
-    QStringList m_sharedStrings;
+    text::TextTable m_sharedStrings;      // one row of one field per shared string
     std::vector<bool> m_dateStyles;       // by cell style index (s="n")
     bool m_date1904 = false;
 };

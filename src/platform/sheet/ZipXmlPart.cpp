@@ -3,9 +3,21 @@
 #include "SheetLimits.h"
 #include "Workbook.h"
 
+#include <algorithm>
 #include <zip.h>
 
 namespace sheet {
+
+namespace {
+
+const QString SaveAgain = QStringLiteral("请在 Excel 中打开并另存为 .xlsx 后再导入");
+
+} // namespace
+
+void refuseDamagedFile(const QString& what)
+{
+    throw SheetError(QStringLiteral("%1，%2").arg(what, SaveAgain));
+}
 
 ZipXmlPart::EntryDevice::EntryDevice(zip_file_t* file, qint64 maxBytes) : m_file(file), m_maxBytes(maxBytes)
 {
@@ -39,15 +51,26 @@ bool ZipXmlPart::exists(zip_t* zip, const QString& name)
     return zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
 }
 
-ZipXmlPart::ZipXmlPart(zip_t* zip, const QString& name, qint64 maxBytes) : m_name(name), m_maxBytes(maxBytes)
+ZipXmlPart::ZipXmlPart(zip_t* zip, const QString& name, qint64 maxBytes)
 {
     const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
     if (index < 0)
-        throw SheetError(QStringLiteral("缺少 %1").arg(name));
+        refuseDamagedFile(QStringLiteral("文件缺少工作簿的组成部分，可能已损坏"));
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    qint64 packed = 0;
+    if (zip_stat_index(zip, zip_uint64_t(index), 0, &stat) == 0) {
+        if (stat.valid & ZIP_STAT_COMP_SIZE)
+            packed = qint64(std::min<zip_uint64_t>(stat.comp_size, zip_uint64_t(limits::MaxPartBytes)));
+        if (stat.valid & ZIP_STAT_SIZE)
+            m_expected = qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(limits::MaxPartBytes)));
+    }
+    m_maxBytes = std::min<qint64>(limits::MaxPartBytes, std::max<qint64>(maxBytes, packed * limits::MaxInflateRatio));
+    m_expected = std::min(m_expected, m_maxBytes);
     zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(index), 0);
     if (!file)
-        throw SheetError(QStringLiteral("无法读取 %1").arg(name));
-    m_device = std::make_unique<EntryDevice>(file, maxBytes);
+        refuseDamagedFile(QStringLiteral("文件已损坏，无法解压"));
+    m_device = std::make_unique<EntryDevice>(file, m_maxBytes);
     m_xml.setDevice(m_device.get());
 }
 
@@ -57,14 +80,19 @@ QXmlStreamReader::TokenType ZipXmlPart::next()
 {
     const QXmlStreamReader::TokenType token = m_xml.readNext();
     if (token == QXmlStreamReader::Invalid) {
+        const qint64 mb = m_maxBytes / (1024 * 1024);
+        if (m_device->tooLarge() && m_maxBytes >= limits::MaxPartBytes)
+            throw SheetError(QStringLiteral("表格内容解压后超过 %1 MB，请分成几个文件导入").arg(mb));
         if (m_device->tooLarge())
-            throw SheetError(QStringLiteral("%1 解压后超过 %2 MB").arg(m_name).arg(m_maxBytes / (1024 * 1024)));
+            throw SheetError(QStringLiteral("文件解压后超过 %1 MB，远大于其压缩后的大小，可能已损坏或是恶意构造的文件，%2")
+                                 .arg(mb)
+                                 .arg(SaveAgain));
         if (m_device->damaged())
-            throw SheetError(QStringLiteral("%1 已损坏").arg(m_name));
-        throw SheetError(QStringLiteral("%1 不是有效的 XML：%2").arg(m_name, m_xml.errorString()));
+            refuseDamagedFile(QStringLiteral("文件已损坏，无法解压"));
+        refuseDamagedFile(QStringLiteral("文件内容已损坏"));
     }
     if (token == QXmlStreamReader::DTD)
-        throw SheetError(QStringLiteral("%1 含有文档类型声明").arg(m_name));
+        throw SheetError(QStringLiteral("文件含有文档类型声明，可能是恶意构造的文件，无法导入"));
     if (token == QXmlStreamReader::StartElement)
         ++m_depth;
     else if (token == QXmlStreamReader::EndElement)
@@ -79,7 +107,8 @@ QString ZipXmlPart::text()
     while (m_depth >= depth) {
         if (next() == QXmlStreamReader::Characters) {
             if (out.size() + m_xml.text().size() > limits::MaxTextChars)
-                throw SheetError(QStringLiteral("%1 中有超过 %2 个字符的文字").arg(m_name).arg(limits::MaxTextChars));
+                refuseDamagedFile(QStringLiteral("文件中有超过 %1 个字符的文字（一个单元格最多 %1 个字符），可能已损坏")
+                            .arg(limits::MaxTextChars));
             out += m_xml.text();
         }
     }

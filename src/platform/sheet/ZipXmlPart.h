@@ -10,9 +10,14 @@ typedef struct zip_file zip_file_t;
 
 namespace sheet {
 
+// The refusal of a damaged .xlsx file: what is wrong, and what the user can do about it.
+[[noreturn]] void refuseDamagedFile(const QString& what);
+
 // One XML part of a zip archive, inflated piece by piece while it is parsed, so a part is
-// never held whole in memory. Throws SheetError when the part is missing, inflates to more
-// than its limit, is no well-formed XML or declares a document type (entity bombs).
+// never held whole in memory. Throws SheetError, in words about the file and never naming
+// the part, when the part is missing, inflates past its bound, is no well-formed XML or
+// declares a document type (entity bombs). The bound: `maxBytes` at any compression, more
+// only at an honest ratio to its packed size (SheetLimits.h).
 class ZipXmlPart
 {
 public:
@@ -37,6 +42,14 @@ public:
     void skip();
     // The attribute of the current element with that local name (any prefix).
     QString attribute(QLatin1StringView localName) const;
+    // All attributes of the current element, by local name; a copy that stays valid as
+    // the part reads on.
+    QXmlStreamAttributes attributes() const { return m_xml.attributes(); }
+
+    // Bytes inflated so far, and what the archive says the part inflates to (within its
+    // bound): how far a read has come.
+    qint64 inflatedBytes() const { return m_device->inflated(); }
+    qint64 expectedBytes() const { return m_expected; }
 
 private:
     // The inflated bytes of the entry, up to the part's limit.
@@ -48,6 +61,7 @@ private:
         bool isSequential() const override { return true; }
         bool damaged() const { return m_damaged; }
         bool tooLarge() const { return m_tooLarge; }
+        qint64 inflated() const { return m_inflated; }
 
     protected:
         qint64 readData(char* data, qint64 maxSize) override;
@@ -63,8 +77,8 @@ private:
 
     QXmlStreamReader::TokenType next();
 
-    QString m_name;
-    qint64 m_maxBytes;
+    qint64 m_maxBytes = 0; // the bound of this part
+    qint64 m_expected = 0;
     std::unique_ptr<EntryDevice> m_device;
     QXmlStreamReader m_xml;
     qint64 m_depth = 0; // open elements, to tell whether a callback consumed its element
