@@ -98,7 +98,6 @@ void ListWindow::setColumns(const std::vector<ListColumn>& columns)
 void ListWindow::fillRows(ListRows& rows)
 {
     const std::vector<ListRow> loaded = loadRows();
-    rows.texts.reserve(int(loaded.size()), ListView1->columnCount() + 3);
     for (const ListRow& row : loaded)
         rows.add(row, ListView1->columnCount());
 }
