@@ -471,6 +471,7 @@ TEST(ListWindow, RemovingManyCheckedRowsKeepsTheRestInOrder)
                 expected << name;
         }
         w.selectRow(w.ListView1->topLevelItem(c.selected - 1));
+        w.ListView1->setColumnWidth(0, 123); // as the user dragged it
         w.selectedRows.clear();
         const QString failures = w.removeCheckedRows([&](const ListItem& item) { return item.text(0) != c.refused; }, 0);
         EXPECT_EQ(failures, c.refused.isEmpty() ? QString() : c.refused.mid(1) + QStringLiteral("：删除失败！\r\n")) << c.what;
@@ -483,6 +484,7 @@ TEST(ListWindow, RemovingManyCheckedRowsKeepsTheRestInOrder)
         EXPECT_EQ(panels(w).join('|'), QStringLiteral("总记录：40|当前行：%1|已勾选：%2").arg(c.left > 0 ? 1 : 0).arg(c.stillChecked))
             << c.what;
         EXPECT_EQ(w.selectedRows, c.left > 0 ? QStringList{c.first} : QStringList()) << c.what;
+        EXPECT_EQ(w.ListView1->columnWidth(0), 123) << c.what;
         // The rows left draw as what they are: only the selected and still checked ones aqua.
         for (int p = 0; p < w.ListView1->topLevelItemCount(); ++p) {
             const ListItem item = w.ListView1->topLevelItem(p);
