@@ -1,11 +1,24 @@
 // The big list windows on years of data, offscreen: each window's own load (query, model,
-// first row selected) against the bare SQL for the same rows and columns read with the raw
-// SQLite C API into a std::vector of rows. Sizes by receipts: 10 lines per receipt, half as
-// many students as receipts, five log rows per receipt. The database of a size is built once
-// through the program's schema and kept under /tmp for later runs.
+// first row selected) against its bare SQL, measured in the same run. The baseline is the
+// very statement the window ran (caught with a trace during one load, its values written
+// in), stepped on the window's own open connection, each column read once as text and
+// nothing more: no new connection, no copying. 单据查询 and 单据明细 carry the date range
+// their default condition sends, widened to the years of data. Sizes by receipts: 10 lines
+// per receipt, half as many students as receipts, five log rows per receipt.
 //
-// Peak memory of one window's load, its own run:
-//   /usr/bin/time -v bench_list_windows --benchmark_filter='LineDetailWindow/100000'
+// Each window load also reports peak_MB, the process's peak resident memory over its runs
+// (the peak is reset first), and base_MB, what was resident before them, with one load's
+// rows already held. A list keeps its rows until the next load has built its own, so a
+// reload's peak holds two lists:
+//   bench_list_windows --benchmark_filter='LineDetailWindow/100000'   (1,000,000 lines)
+//
+// The deletes of checked rows report the CPU time per deleted row in microseconds
+// (us_per_row; the library prints the figure with an "s"):
+//   SysLogDeleteChecked: every tenth of 50,000 / 500,000 log rows, the list's work alone;
+//   ReceiptDeleteAll: all 10,000 / 100,000 receipts of 单据查询, the list's work alone;
+//   ReceiptDeleteAllWithDatabase: all 10,000 through 删除 itself, one transaction a receipt
+//   as the window does, on a fresh copy of the database.
+// The database of a size is built once through the program's schema and kept under /tmp.
 
 #include "core/ProgramState.h"
 #include "core/SchemaUpgrade.h"
@@ -14,7 +27,9 @@
 #include "core/ui/TForm_XT_SysLog.h"
 #include "masterdata/ui/TForm_AA_Company.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqlPieces.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/ScriptedPrompter.h"
 #include "receipts/reports/ReceiptCriteria.h"
 #include "receipts/reports/ReceiptQueries.h"
 #include "receipts/reports/ui/TForm_SS_Detail1.h"
@@ -25,6 +40,8 @@
 #include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <fstream>
+#include <map>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -160,114 +177,268 @@ QString schoolFolder(int receipts)
     return folder;
 }
 
-// The program connected to the database of a size, as after a login.
-void useSchool(int receipts)
+// The program connected to the database file of a folder, as after a login.
+void useFolder(const QString& folder)
 {
-    static int connected = 0;
-    if (connected == receipts)
+    static QString connected;
+    if (connected == folder)
         return;
-    State().AppDir = schoolFolder(receipts);
+    State().AppDir = folder;
     State().CurOperatorName = QStringLiteral("系统管理员");
     State().CurOperatorType = QStringLiteral("管理员");
     ConnectDatabase();
-    connected = receipts;
+    connected = folder;
 }
 
-// The bare SQL: every column of every row read as text into a vector of rows.
-std::vector<std::vector<std::string>> bareRows(int receipts, const char* sql)
+void useSchool(int receipts)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(schoolFolder(receipts) + QStringLiteral("/velmodata18.0.mdb")).constData(), &db,
-                    SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    std::vector<std::vector<std::string>> rows;
-    const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        std::vector<std::string> row;
-        row.reserve(size_t(columns));
-        for (int c = 0; c < columns; ++c) {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-            row.emplace_back(t ? t : "", size_t(sqlite3_column_bytes(stmt, c)));
+    useFolder(schoolFolder(receipts));
+}
+
+// The data's years: the date range the windows are given in place of today's or this month's.
+const QDate FirstDay(2019, 1, 1);
+const QDate LastDay(2024, 12, 31);
+
+// The statement that returned the most rows while `load` ran, its values written in.
+std::string statementOf(const std::function<void()>& load)
+{
+    struct Trace
+    {
+        std::map<sqlite3_stmt*, long> rows;
+        std::string sql;
+        long most = -1;
+    } trace;
+    auto onEvent = [](unsigned event, void* context, void* p, void*) -> int {
+        auto* t = static_cast<Trace*>(context);
+        auto* stmt = static_cast<sqlite3_stmt*>(p);
+        if (event == SQLITE_TRACE_ROW) {
+            ++t->rows[stmt];
+        } else if (event == SQLITE_TRACE_PROFILE) {
+            const long n = t->rows[stmt];
+            t->rows[stmt] = 0;
+            if (n > t->most) {
+                char* sql = sqlite3_expanded_sql(stmt);
+                t->sql = sql ? sql : "";
+                sqlite3_free(sql);
+                t->most = n;
+            }
         }
-        rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return rows;
+        return 0;
+    };
+    sqlite3* db = ShareDM1->ShareConn.handle();
+    sqlite3_trace_v2(db, SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, onEvent, &trace);
+    load();
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    return trace.sql;
+}
+
+// Resident memory in MB from /proc/self/status ("VmHWM" peak, "VmRSS" now).
+double residentMB(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Per benchmark and size, the statement its window ran.
+std::map<std::string, std::string>& statements()
+{
+    static std::map<std::string, std::string> s;
+    return s;
 }
 
 template <typename Window>
-void loadWindow(benchmark::State& state, const std::function<void(Window&)>& condition)
+void loadWindow(benchmark::State& state, const char* name, const std::function<void(Window&)>& condition)
 {
     const int receipts = int(state.range(0));
     useSchool(receipts);
     auto window = std::make_unique<Window>();
     condition(*window);
+    statements()[name + std::to_string(receipts)] = statementOf([&] { window->Reload(); });
+    const double before = residentMB("VmRSS");
+    resetPeakMemory();
     for (auto _ : state) {
         window->Reload();
         benchmark::DoNotOptimize(window->ListView1->topLevelItemCount());
     }
     state.counters["rows"] = window->ListView1->topLevelItemCount();
+    state.counters["peak_MB"] = residentMB("VmHWM");
+    state.counters["base_MB"] = before;
 }
 
-void bare(benchmark::State& state, const char* sql)
+// The window's statement stepped on its open connection, each column read once.
+void bare(benchmark::State& state, const char* name)
 {
     const int receipts = int(state.range(0));
-    schoolFolder(receipts);
-    size_t n = 0;
-    for (auto _ : state) {
-        const auto rows = bareRows(receipts, sql);
-        n = rows.size();
-        benchmark::DoNotOptimize(rows.data());
+    useSchool(receipts);
+    const std::string& sql = statements()[name + std::to_string(receipts)];
+    if (sql.empty()) {
+        state.SkipWithError("run the window's benchmark of this size first");
+        return;
     }
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(ShareDM1->ShareConn.handle(), sql.c_str(), int(sql.size()), &stmt, nullptr);
+    const int columns = sqlite3_column_count(stmt);
+    long n = 0;
+    for (auto _ : state) {
+        n = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
+            }
+            ++n;
+        }
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
     state.counters["rows"] = double(n);
+}
+
+BoundCondition receiptDateRange()
+{
+    // What the 今日业务 default sends, over the data's years.
+    BoundCondition c;
+    c.append(QLatin1Char(' ') + db::dayRangeSql(QStringLiteral("a.billdate")), db::dayRangeParams(FirstDay, LastDay));
+    return c;
 }
 
 void BM_ReceiptQueryWindow(benchmark::State& state)
 {
-    loadWindow<TForm_SS_History>(state, [](TForm_SS_History& w) { w.FilterText = ReceiptRangeCondition(QStringLiteral("全部业务")); });
+    loadWindow<TForm_SS_History>(state, "ReceiptQuery", [](TForm_SS_History& w) { w.FilterText = receiptDateRange(); });
 }
 
 void BM_ReceiptQueryBareSql(benchmark::State& state)
 {
-    bare(state, "select a.billcode,a.billdate,a.opname,a.companyname,a.sex,a.stuclassname,a.linkman,a.phone,a.adr,"
-                "a.zgname,a.kjname,a.skrname,a.skfsname,a.totalamt,a.cnamt,a.remark,a.smsqty,a.printqty,a.saleid,"
-                "a.billtype from ss_sale a where 1=1 and a.saleid>0 order by a.saleid desc");
+    bare(state, "ReceiptQuery");
 }
 
 void BM_LineDetailWindow(benchmark::State& state)
 {
-    loadWindow<TForm_SS_Detail1>(state, [](TForm_SS_Detail1& w) { w.CurrentCondition = LineListCondition(ReceiptCriteria()); });
+    loadWindow<TForm_SS_Detail1>(state, "LineDetail", [](TForm_SS_Detail1& w) {
+        // The opening month-to-date range, over the data's years.
+        ReceiptCriteria dates;
+        dates.from = FirstDay;
+        dates.to = LastDay;
+        w.CurrentCondition = LineListCondition(dates);
+    });
 }
 
 void BM_LineDetailBareSql(benchmark::State& state)
 {
-    bare(state, "select b.billcode,b.billdate,b.opname,b.companyname,b.sex,b.stuclassname,b.linkman,b.phone,b.adr,"
-                "b.zgname,b.kjname,b.skrname,b.skfsname,b.remark,a.tablecode,a.name,a.goodsmodal,a.unit_name,a.qty,"
-                "a.price,a.amt,a.remark,a.saleid from ss_saledetail a left join ss_sale b on a.saleid=b.saleid "
-                "where 1=1 order by b.billcode,a.tablecode");
+    bare(state, "LineDetail");
 }
 
 void BM_SysLogWindow(benchmark::State& state)
 {
-    loadWindow<TForm_XT_SysLog>(state, [](TForm_XT_SysLog& w) { w.Condition = SysLogRangeCondition(SysLogRange::All, QDate::currentDate()); });
+    loadWindow<TForm_XT_SysLog>(state, "SysLog", [](TForm_XT_SysLog& w) { w.Condition = SysLogRangeCondition(SysLogRange::All, QDate::currentDate()); });
 }
 
 void BM_SysLogBareSql(benchmark::State& state)
 {
-    bare(state, "select opname,opdate,billcode,opcontent,logid from xt_log where 1=1 and logid>0 order by logid desc");
+    bare(state, "SysLog");
 }
 
 void BM_StudentWindow(benchmark::State& state)
 {
-    loadWindow<TForm_AA_Company>(state, [](TForm_AA_Company& w) { w.FilterText = {QStringLiteral("1=1"), {}}; });
+    loadWindow<TForm_AA_Company>(state, "Student", [](TForm_AA_Company& w) { w.FilterText = {QStringLiteral("1=1"), {}}; });
 }
 
 void BM_StudentBareSql(benchmark::State& state)
 {
-    bare(state, "select companyid,tablecode,name,namecode,sex,stuclass_name,linkman,phone,adr,indate,newdate,nextdate,"
-                "outdate,chargetype,cycledays,useflag,remark from aa_company a where 1=1  and 1=1 order by tablecode asc");
+    bare(state, "Student");
+}
+
+void perRow(benchmark::State& state, double rows)
+{
+    state.counters["rows_deleted"] = rows;
+    state.counters["us_per_row"] =
+        benchmark::Counter(rows * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Every tenth log row checked and deleted; the list's work alone (the database is left as it is).
+void BM_SysLogDeleteChecked(benchmark::State& state)
+{
+    useSchool(int(state.range(0)));
+    TForm_XT_SysLog window;
+    window.Condition = SysLogRangeCondition(SysLogRange::All, QDate::currentDate());
+    double deleted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.Reload();
+        const int rows = window.ListView1->topLevelItemCount();
+        for (int i = 0; i < rows; i += 10)
+            window.ListView1->topLevelItem(i).setCheckState(0, Qt::Checked);
+        deleted = window.CheckedCount;
+        state.ResumeTiming();
+        window.removeCheckedRows([](const ListItem&) { return true; }, 0);
+    }
+    state.counters["list_rows"] = deleted * 10;
+    perRow(state, deleted);
+}
+
+// All receipts of 单据查询 checked and deleted, the list's work alone: the rows leave and the
+// first row left (none here) loads its lines, as 删除 does after its database work.
+void BM_ReceiptDeleteAll(benchmark::State& state)
+{
+    useSchool(int(state.range(0)));
+    TForm_SS_History window;
+    window.FilterText = receiptDateRange();
+    double deleted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.Reload();
+        window.CheckAll();
+        deleted = window.CheckedCount;
+        state.ResumeTiming();
+        window.removeCheckedRows([](const ListItem&) { return true; }, 1);
+    }
+    perRow(state, deleted);
+}
+
+// 删除 in 单据查询 on every receipt with its database work (one transaction a receipt, as
+// the window does), on a fresh copy of the database each run.
+void BM_ReceiptDeleteAllWithDatabase(benchmark::State& state)
+{
+    const int receipts = int(state.range(0));
+    const QString source = schoolFolder(receipts) + QStringLiteral("/velmodata18.0.mdb");
+    const QString folder = QDir::temp().filePath(QStringLiteral("schoolreceipt-bench-delete-%1").arg(receipts));
+    auto prompter = std::make_shared<sys::ScriptedPrompter>();
+    sys::setPrompter(prompter);
+    double deleted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        useSchool(receipts); // lets go of the copy before it is replaced
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QFile::copy(source, folder + QStringLiteral("/velmodata18.0.mdb"));
+        useFolder(folder);
+        auto window = std::make_unique<TForm_SS_History>();
+        window->FilterText = receiptDateRange();
+        window->Reload();
+        window->CheckAll();
+        deleted = window->CheckedCount;
+        prompter->expect(QStringLiteral("是否确定删除？"), sys::Yes);
+        state.ResumeTiming();
+        window->BitBtn3Click();
+        state.PauseTiming();
+        if (window->ListView1->topLevelItemCount() != 0)
+            state.SkipWithError("receipts left after the delete");
+        window.reset();
+        state.ResumeTiming();
+    }
+    sys::setPrompter(nullptr);
+    useSchool(receipts);
+    QDir(folder).removeRecursively();
+    perRow(state, deleted);
 }
 
 void sizes(benchmark::internal::Benchmark* b)
@@ -284,6 +455,10 @@ BENCHMARK(BM_SysLogWindow)->Apply(sizes);
 BENCHMARK(BM_SysLogBareSql)->Apply(sizes);
 BENCHMARK(BM_StudentWindow)->Apply(sizes);
 BENCHMARK(BM_StudentBareSql)->Apply(sizes);
+BENCHMARK(BM_SysLogDeleteChecked)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReceiptDeleteAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The disk's flushes make its real time vary from run to run; its CPU time per row is the figure.
+BENCHMARK(BM_ReceiptDeleteAllWithDatabase)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace {
 
 const QColor Aqua(0, 255, 255);
 const QColor FlagRed(255, 0, 0);
 const QColor MoneyGreen(192, 220, 192);
+
+// Up to this many runs of adjacent removed rows leave one run at a time; more reset the
+// list, since every run moves the rows behind it.
+const size_t FewRuns = 8;
 
 int compareText(QStringView a, QStringView b)
 {
@@ -82,6 +87,7 @@ void ListModel::setRows(ListRows rows)
             m_flags[i] = Marked;
     m_order.resize(m_flags.size());
     std::iota(m_order.begin(), m_order.end(), 0);
+    m_selected.clear();
     m_positions.clear();
     m_positionsStale = true;
     endResetModel();
@@ -119,7 +125,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         if (isTotals(id))
             return MoneyGreen;
-        if (m_look.checkBoxes && has(id, Checked))
+        if (has(id, Selected) || (m_look.checkBoxes && has(id, Checked)))
             return Aqua;
         if (index.row() % 2 == 1 && m_look.oddTint.isValid())
             return m_look.oddTint;
@@ -304,16 +310,61 @@ ListRow ListModel::rowOf(int id) const
     return row;
 }
 
-void ListModel::removeRow(int id)
+void ListModel::removeIds(const std::vector<int>& ids)
 {
-    const int position = positionOf(id);
-    if (position < 0)
+    std::vector<bool> gone(m_flags.size(), false);
+    for (int id : ids)
+        if (id >= 0 && size_t(id) < gone.size())
+            gone[size_t(id)] = true;
+    // Runs of adjacent positions to remove, first to last.
+    std::vector<std::pair<int, int>> runs;
+    for (int p = 0; p < int(m_order.size()); ++p) {
+        if (!gone[size_t(m_order[size_t(p)])])
+            continue;
+        if (!runs.empty() && runs.back().second == p - 1)
+            runs.back().second = p;
+        else
+            runs.emplace_back(p, p);
+    }
+    if (runs.empty())
         return;
-    beginRemoveRows(QModelIndex(), position, position);
-    m_order.erase(m_order.begin() + position);
-    m_flags[size_t(id)] &= std::uint8_t(~Checked);
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+        for (int p = run->first; p <= run->second; ++p)
+            m_flags[size_t(m_order[size_t(p)])] &= std::uint8_t(~(Checked | Selected));
+    std::erase_if(m_selected, [&](int id) { return gone[size_t(id)]; });
+    if (runs.size() <= FewRuns) {
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+            beginRemoveRows(QModelIndex(), run->first, run->second);
+            m_order.erase(m_order.begin() + run->first, m_order.begin() + run->second + 1);
+            m_positionsStale = true;
+            endRemoveRows();
+        }
+        return;
+    }
+    beginResetModel();
+    std::erase_if(m_order, [&](int id) { return gone[size_t(id)]; });
     m_positionsStale = true;
-    endRemoveRows();
+    // The view forgets its selection in a reset without telling.
+    for (int id : m_selected)
+        set(id, Selected, false);
+    m_selected.clear();
+    endResetModel();
+}
+
+void ListModel::setSelectedIds(const std::vector<int>& ids)
+{
+    const std::vector<int> before = std::exchange(m_selected, {});
+    for (int id : before)
+        set(id, Selected, false);
+    for (int id : ids)
+        if (positionOf(id) >= 0) {
+            set(id, Selected, true);
+            m_selected.push_back(id);
+        }
+    for (int id : before)
+        rowChanged(id);
+    for (int id : m_selected)
+        rowChanged(id);
 }
 
 int ListModel::checkAll(bool checked)

@@ -90,7 +90,15 @@ public:
     int appendRow(const ListRow& row);
     void writeRow(int id, const ListRow& row); // the check mark stays
     ListRow rowOf(int id) const;
-    void removeRow(int id);
+    void removeRow(int id) { removeIds({id}); }
+    // Removes the rows in one pass over the list, whatever their number and order. A few
+    // runs of adjacent rows leave as such; many scattered ones reset the list, which clears
+    // the view's selection and current row (the caller picks the row to select).
+    void removeIds(const std::vector<int>& ids);
+
+    // The rows the view has selected, drawn aqua by data() like checked rows.
+    void setSelectedIds(const std::vector<int>& ids);
+    bool isSelected(int id) const { return has(id, Selected); }
 
     // Every row checked, unchecked or inverted; returns the number of checked rows.
     int checkAll(bool checked);
@@ -107,7 +115,7 @@ signals:
     void checkToggled(int id, bool checked);
 
 private:
-    enum Flag : std::uint8_t { Checked = 1, Marked = 2 };
+    enum Flag : std::uint8_t { Checked = 1, Marked = 2, Selected = 4 };
     bool has(int id, Flag f) const { return id >= 0 && size_t(id) < m_flags.size() && (m_flags[size_t(id)] & f); }
     void set(int id, Flag f, bool on);
     void rowChanged(int id);
@@ -120,6 +128,7 @@ private:
     text::TextTable m_rows;
     std::vector<std::uint8_t> m_flags;
     std::vector<int> m_order; // position → id
+    std::vector<int> m_selected; // ids with the Selected flag
     mutable std::vector<int> m_positions; // id → position, rebuilt when stale
     mutable bool m_positionsStale = false;
 };

@@ -6,7 +6,9 @@
 #include <QTreeView>
 
 // A report-style list: a QTreeView over its own ListModel, rows 20 pixels high, one
-// selected row drawn aqua, every second row tinted. Offers the row-handle calls the windows
+// selected row drawn aqua, every second row tinted. Every colour, the selected row's too,
+// comes from the model's data(), so a selected row keeps its red text or its totals green.
+// Space toggles the check box of the selected row whichever cell holds the focus. Offers the row-handle calls the windows
 // use (topLevelItem, currentItem, setCurrentItem...) so they read as they did with items.
 class ListView : public QTreeView
 {
@@ -32,6 +34,9 @@ public:
 
     void clear() { m_model->clear(); }
     ListItem appendRow(const ListRow& row) { return ListItem(m_model, m_model->appendRow(row)); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 signals:
     void itemDoubleClicked(ListItem item, int column);

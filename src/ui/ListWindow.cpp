@@ -102,7 +102,6 @@ void ListWindow::setColumns(const std::vector<ListColumn>& columns)
 void ListWindow::fillRows(ListRows& rows)
 {
     const std::vector<ListRow> loaded = loadRows();
-    rows.texts.reserve(int(loaded.size()), ListView1->columnCount() + 3);
     for (const ListRow& row : loaded)
         rows.add(row, ListView1->columnCount());
 }
@@ -222,9 +221,21 @@ void ListWindow::removeRow(const ListItem& item)
         return;
     if (m_options.checkBoxes && item.checkState() == Qt::Checked && CheckedCount > 0)
         --CheckedCount;
-    m_loading = true; // the selection moving off the removed row is no user's choice
-    ListView1->listModel()->removeRow(item.id());
-    m_loading = false;
+    removeIds({item.id()});
+    // The row the selection moved to, counted where it now stands.
+    if (m_selectionMoved)
+        selectionChanged();
+    else if (const ListItem current = currentItem())
+        CurrentRow = current.position() + 1;
+}
+
+void ListWindow::removeIds(const std::vector<int>& ids)
+{
+    // The selection moving off a removed row is counted once the rows are gone.
+    m_removing = true;
+    m_selectionMoved = false;
+    ListView1->listModel()->removeIds(ids);
+    m_removing = false;
 }
 
 void ListWindow::selectRow(const ListItem& item)
@@ -249,7 +260,9 @@ void ListWindow::selectFirstRow()
 
 void ListWindow::refreshPanels()
 {
-    if (!currentItem()) {
+    if (const ListItem item = currentItem()) {
+        CurrentRow = item.position() + 1;
+    } else {
         CurrentRow = 0;
         CurrentId = 0;
     }
@@ -311,6 +324,10 @@ void ListWindow::checkToggled(bool checked)
 
 void ListWindow::selectionChanged()
 {
+    if (m_removing) {
+        m_selectionMoved = true;
+        return;
+    }
     const ListItem item = currentItem();
     if (!item)
         return;
@@ -336,17 +353,23 @@ QString ListWindow::removeCheckedRows(const std::function<bool(const ListItem&)>
 {
     const QList<ListItem> rows = checkedOrSelectedRows();
     QString failures;
+    std::vector<int> removed;
     {
         ProgressRun progress(int(rows.size()));
         for (int i = int(rows.size()) - 1; i >= 0; --i) {
             const ListItem& item = rows.at(i);
-            if (remove(item))
-                removeRow(item);
-            else
+            if (remove(item)) {
+                removed.push_back(item.id());
+                if (m_options.checkBoxes && item.checkState() == Qt::Checked && CheckedCount > 0)
+                    --CheckedCount;
+            } else {
                 failures += hiddenValue(item, codeHidden) + QStringLiteral("：删除失败！\r\n");
+            }
             progress.step();
         }
     }
+    // The deleted rows leave the list together, and the row selected afterwards is told once.
+    removeIds(removed);
     selectFirstRow();
     return failures;
 }

@@ -92,7 +92,7 @@ public:
     // Rewrites 当前行 and 已勾选 (总记录 stays until the next load).
     void refreshPanels();
     // Removes the checked rows (or the selected one), last first, each through `remove`, with
-    // the progress window; a row that `remove` refuses stays and adds "<code>：删除失败！" to
+    // the progress window, then takes them out of the list in one pass; a row that `remove` refuses stays and adds "<code>：删除失败！" to
     // the returned failure lines (code = its hidden value at codeHidden).
     QString removeCheckedRows(const std::function<bool(const ListItem&)>& remove, int codeHidden);
     // A bar above the list and a panel at its left (trees of classes and categories).
@@ -113,6 +113,7 @@ protected:
 private:
     void checkToggled(bool checked);
     void selectionChanged();
+    void removeIds(const std::vector<int>& ids);
     void updatePanels(bool total);
 
     Options m_options;
@@ -123,5 +124,7 @@ private:
     QLabel* m_current = nullptr;
     QLabel* m_checked = nullptr;
     bool m_loading = false;
+    bool m_removing = false;
+    bool m_selectionMoved = false;
     bool m_shownOnce = false;
 };

@@ -31,6 +31,28 @@ TEST(TextTable, RowsKeepTheirFieldsThroughAppendsAndReplacements)
     EXPECT_EQ(t.rowCount(), 0);
 }
 
+// Fields built in place: UTF-8 decoded into the table, a field repeated, rows that overflow a
+// block moving whole to the next, across enough rows to fill several blocks and chunks.
+TEST(TextTable, FieldsBuiltInPlaceSurviveBlockAndChunkBoundaries)
+{
+    const QByteArray samples[] = {"SJ0000000001", "系统管理员", "【新增】单据", "", "mixé 2024-05-06", "\xff bad"};
+    text::TextTable t;
+    const int rows = 200000;
+    for (int r = 0; r < rows; ++r) {
+        const QByteArray& s = samples[r % 6];
+        t.addUtf8Field(s.constData(), s.size());
+        t.addField(qint64(r));
+        t.repeatField(0);
+        t.repeatField(7); // no such field yet: nothing added
+        t.endRow();
+    }
+    ASSERT_EQ(t.rowCount(), rows);
+    for (int r : {0, 1, 2, 3, 4, 5, 65535, 65536, 87381, 131072, rows - 1}) {
+        const QString expected = QString::fromUtf8(samples[r % 6]);
+        EXPECT_EQ(t.fields(r), (QStringList{expected, QString::number(r), expected})) << r;
+    }
+}
+
 TEST(ShownDates, ProgramFormPassesOtherFormsAreReadOrKept)
 {
     struct Case { QString stored; QString date; QString dateTime; };

@@ -13,6 +13,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <zip.h>
 
 namespace {
@@ -25,9 +26,11 @@ public:
         setColumns({{QStringLiteral("名称"), 100}, {QStringLiteral("金额"), 80, Qt::AlignRight}});
     }
     std::vector<ListRow> rows;
+    QStringList selectedRows; // the rows the selection event reported, in order
 
 protected:
     std::vector<ListRow> loadRows() override { return rows; }
+    void rowSelected(const ListItem& item) override { selectedRows << item.text(0); }
 };
 
 const QColor Aqua(0, 255, 255);
@@ -146,17 +149,18 @@ TEST(ListWindow, EmptyListPanelsAndEscCloses)
 TEST(ListWindow, RowColoursComeFromTheRowsState)
 {
     SampleList w(withChecks());
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         w.rows.push_back({{QString::number(i), "1"}, {QString::number(i + 1), i == 2 ? "-1" : "0"}});
     w.Reload();
     w.ListView1->topLevelItem(3)->setCheckState(0, Qt::Checked);
     const QColor tint = w.ListView1->palette().color(QPalette::ToolTipBase);
     struct Case { int row; QColor background; QColor text; };
     const Case cases[] = {
-        {0, QColor(), QColor()},  // even: plain
+        {0, Aqua, QColor()},      // selected (the load selects the first row): aqua
         {1, tint, QColor()},      // odd: tinted
         {2, QColor(), Red},       // flagged: red text
         {3, Aqua, QColor()},      // checked: aqua wins over the tint
+        {4, QColor(), QColor()},  // even: plain
     };
     for (const Case& c : cases) {
         const ListItem item = w.ListView1->topLevelItem(c.row);
@@ -343,4 +347,149 @@ TEST(ListWindow, SpaceAndClicksOnTheCheckBoxKeepTheCount)
     EXPECT_EQ(panels(w).last(), "已勾选：2");
     QTest::keyClick(w.ListView1, Qt::Key_Space); // the current row is unchecked again
     EXPECT_EQ(w.CheckedCount, 1);
+}
+
+TEST(ListWindow, SpaceTogglesTheSelectedRowWhereverItWasClicked)
+{
+    for (int column : {0, 1}) {
+        SampleList w(withChecks());
+        for (int i = 0; i < 3; ++i)
+            w.rows.push_back({{QString::number(i), "1"}, {QString::number(i + 1), "0"}});
+        w.resize(400, 300);
+        w.show();
+        w.Reload();
+        // A click on the cell's text, clear of the check box.
+        const QRect cell = w.ListView1->visualRect(w.ListView1->listModel()->index(1, column));
+        QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 4, cell.center().y()));
+        ASSERT_EQ(w.CurrentRow, 2) << column;
+        ASSERT_EQ(w.ListView1->topLevelItem(1).checkState(), Qt::Unchecked) << column;
+        QTest::keyClick(w.ListView1, Qt::Key_Space);
+        EXPECT_EQ(w.ListView1->topLevelItem(1).checkState(), Qt::Checked) << column;
+        EXPECT_EQ(w.CheckedCount, 1) << column;
+        EXPECT_EQ(panels(w).last(), "已勾选：1") << column;
+        QTest::keyClick(w.ListView1, Qt::Key_Space);
+        EXPECT_EQ(w.ListView1->topLevelItem(1).checkState(), Qt::Unchecked) << column;
+        EXPECT_EQ(w.CheckedCount, 0) << column;
+    }
+}
+
+namespace {
+
+// Whether any pixel of `area` in the drawn list is near `colour`.
+bool drawnWith(ListView* list, const QRect& area, const QColor& colour, int tolerance)
+{
+    const QImage image = list->viewport()->grab().toImage();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance
+                && std::abs(c.blue() - colour.blue()) <= tolerance)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+// A selected row keeps what its colours say: a flagged row's red text, the totals row's green.
+TEST(ListWindow, SelectedRowsKeepTheirMeaningfulColours)
+{
+    struct Case
+    {
+        const char* what;
+        ListWindow::Options options;
+        int row;
+        QColor background;
+        QColor text;
+    };
+    const Case cases[] = {
+        {"flagged", withChecks(), 1, Aqua, Red},
+        {"plain", withChecks(), 0, Aqua, QColor()},
+        {"totals", withTotals(), 2, MoneyGreen, QColor()},
+    };
+    for (const Case& c : cases) {
+        SampleList w(c.options);
+        w.rows = {{{"a", "1"}, {"1", "0"}}, {{"b", "2"}, {"2", "-1"}}, {{"-", "3"}, {"", "0"}}};
+        w.resize(400, 300);
+        w.show();
+        w.Reload();
+        w.selectRow(w.ListView1->topLevelItem(c.row));
+        const ListItem item = w.ListView1->topLevelItem(c.row);
+        EXPECT_EQ(item.background(1).color(), c.background) << c.what;
+        if (c.text.isValid()) {
+            EXPECT_EQ(item.foreground(0).color(), c.text) << c.what;
+        }
+        // As drawn: the cell's empty part in its background, its text in its colour.
+        const QRect cell = w.ListView1->visualRect(w.ListView1->listModel()->index(c.row, 1));
+        const QRect blank(cell.left() + 2, cell.top() + 3, 4, cell.height() - 6);
+        EXPECT_TRUE(drawnWith(w.ListView1, blank, c.background, 8)) << c.what;
+        if (c.text.isValid()) {
+            EXPECT_TRUE(drawnWith(w.ListView1, w.ListView1->visualRect(item.model()->index(c.row, 0)), c.text, 60))
+                << c.what;
+        }
+    }
+}
+
+// Many checked rows in scattered runs, one run, or none checked (the selected row): the rest
+// stay in order, counts and panels follow, and the row selected afterwards is told once.
+TEST(ListWindow, RemovingManyCheckedRowsKeepsTheRestInOrder)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<bool(int)> checked; // by row number 1..40
+        int selected;                     // row selected before, 1-based
+        QString refused;                  // a row whose delete fails
+        QString first;                    // first row left
+        int left;
+        int stillChecked;
+    };
+    const Case cases[] = {
+        {"every third", [](int i) { return i % 3 == 0; }, 1, "", "R1", 27, 0},
+        {"every third, one refused", [](int i) { return i % 3 == 0; }, 6, "R9", "R1", 28, 1},
+        {"odd rows, the selected among them", [](int i) { return i % 2 == 1; }, 1, "", "R2", 20, 0},
+        {"one block", [](int i) { return i >= 5 && i <= 30; }, 7, "", "R1", 14, 0},
+        {"the first rows", [](int i) { return i <= 10; }, 1, "", "R11", 30, 0},
+        {"none: the selected", [](int) { return false; }, 4, "", "R1", 39, 0},
+        {"all", [](int) { return true; }, 40, "", "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SampleList w(withChecks());
+        for (int i = 1; i <= 40; ++i)
+            w.rows.push_back({{QStringLiteral("R%1").arg(i), QString::number(i)}, {QString::number(i), "0"}});
+        w.Reload();
+        bool anyChecked = false;
+        for (int i = 1; i <= 40; ++i)
+            anyChecked = anyChecked || c.checked(i);
+        QStringList expected;
+        for (int i = 1; i <= 40; ++i) {
+            const QString name = QStringLiteral("R%1").arg(i);
+            const bool goes = c.checked(i) || (!anyChecked && i == c.selected);
+            if (c.checked(i))
+                w.ListView1->topLevelItem(i - 1).setCheckState(0, Qt::Checked);
+            if (!goes || name == c.refused)
+                expected << name;
+        }
+        w.selectRow(w.ListView1->topLevelItem(c.selected - 1));
+        w.ListView1->setColumnWidth(0, 123); // as the user dragged it
+        w.selectedRows.clear();
+        const QString failures = w.removeCheckedRows([&](const ListItem& item) { return item.text(0) != c.refused; }, 0);
+        EXPECT_EQ(failures, c.refused.isEmpty() ? QString() : c.refused.mid(1) + QStringLiteral("：删除失败！\r\n")) << c.what;
+        EXPECT_EQ(column(w.ListView1, 0), expected) << c.what;
+        EXPECT_EQ(w.ListView1->topLevelItemCount(), c.left) << c.what;
+        EXPECT_EQ(w.CheckedCount, c.stillChecked) << c.what;
+        EXPECT_EQ(w.currentItem().text(0), c.first) << c.what;
+        EXPECT_EQ(w.CurrentRow, c.left > 0 ? 1 : 0) << c.what;
+        EXPECT_EQ(w.CurrentId, c.first.mid(1).toInt()) << c.what;
+        EXPECT_EQ(panels(w).join('|'), QStringLiteral("总记录：40|当前行：%1|已勾选：%2").arg(c.left > 0 ? 1 : 0).arg(c.stillChecked))
+            << c.what;
+        EXPECT_EQ(w.selectedRows, c.left > 0 ? QStringList{c.first} : QStringList()) << c.what;
+        EXPECT_EQ(w.ListView1->columnWidth(0), 123) << c.what;
+        // The rows left draw as what they are: only the selected and still checked ones aqua.
+        for (int p = 0; p < w.ListView1->topLevelItemCount(); ++p) {
+            const ListItem item = w.ListView1->topLevelItem(p);
+            const bool aqua = p == 0 || item.checkState() == Qt::Checked;
+            EXPECT_EQ(item.background(1).color() == Aqua, aqua) << c.what << " row " << p;
+        }
+    }
 }

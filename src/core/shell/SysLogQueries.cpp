@@ -69,12 +69,12 @@ text::TextTable LoadSysLogTable(db::Connection& connection, const SysLogConditio
     q.scan(QStringLiteral("select opname,opdate,billcode,opcontent,logid from xt_log where 1=1 and ") + condition.text
                + QStringLiteral(" order by logid desc"),
            condition.params, [&](const db::ResultRow& r) {
-               rows.addField(r.textView(0, scratch));
+               r.addTextTo(rows, 0, scratch);
                rows.addField(text::shownDateTime(r.textView(1, scratch), scratch));
-               rows.addField(r.textView(2, scratch));
-               rows.addField(r.textView(3, scratch));
+               r.addTextTo(rows, 2, scratch);
+               r.addTextTo(rows, 3, scratch);
                rows.addField(r.toInt64(4));
-               rows.addField(r.textView(2, scratch));
+               rows.repeatField(2);
                rows.endRow();
            });
     return rows;

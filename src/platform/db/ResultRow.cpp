@@ -2,6 +2,7 @@
 
 #include "Query.h"
 #include "platform/text/NumberText.h"
+#include "platform/text/TextTable.h"
 
 #include <QStringDecoder>
 #include <sqlite3.h>
@@ -56,6 +57,16 @@ QStringView ResultRow::textView(int column, QString& scratch) const
     QChar* begin = scratch.data();
     const QChar* end = decoder.appendToBuffer(begin, QByteArrayView(utf8, bytes));
     return QStringView(begin, end - begin);
+}
+
+void ResultRow::addTextTo(text::TextTable& rows, int column, QString& scratch) const
+{
+    if (sqlite3_column_type(m_stmt, column) != SQLITE_TEXT) {
+        rows.addField(textView(column, scratch));
+        return;
+    }
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    rows.addUtf8Field(utf8, sqlite3_column_bytes(m_stmt, column));
 }
 
 qint64 ResultRow::toInt64(int column) const

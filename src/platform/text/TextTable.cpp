@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <QStringDecoder>
 
 namespace text {
 
@@ -34,63 +35,111 @@ QStringList TextTable::fields(int row) const
     return out;
 }
 
-void TextTable::reserve(int rows, int fieldsPerRow)
-{
-    m_rows.reserve(size_t(rows));
-    m_ends.reserve(size_t(rows) * size_t(fieldsPerRow));
-}
-
 void TextTable::clear()
 {
-    std::vector<Row>().swap(m_rows);
-    std::vector<std::uint32_t>().swap(m_ends);
+    m_rows.clear();
+    m_ends.clear();
     m_blocks.clear();
-    m_blockRoom = 0;
+    m_blockSize = 0;
     m_blockUsed = 0;
-    m_pending.clear();
+    m_pending = 0;
     m_pendingEnds.clear();
 }
+
+char16_t* TextTable::roomFor(std::size_t length)
+{
+    if (m_blocks.empty() || m_blockUsed + m_pending + length > m_blockSize) {
+        // The row so far moves along; the rest of the old block stays unused.
+        const std::size_t size = std::max(BlockSize, 2 * (m_pending + length));
+        auto block = std::make_unique_for_overwrite<char16_t[]>(size);
+        if (m_pending > 0)
+            std::copy_n(m_blocks.back().get() + m_blockUsed, m_pending, block.get());
+        m_blocks.push_back(std::move(block));
+        m_blockSize = size;
+        m_blockUsed = 0;
+    }
+    return m_blocks.back().get() + m_blockUsed + m_pending;
+}
+
+void TextTable::fieldEnds(std::size_t length)
+{
+    m_pending += length;
+    m_pendingEnds.push_back(std::uint32_t(m_pending));
+}
+
+namespace {
+
+// Fields are short: a plain loop costs less than a call of the library's memcpy.
+void copyShort(const char16_t* from, std::size_t length, char16_t* to)
+{
+    for (std::size_t i = 0; i < length; ++i)
+        to[i] = from[i];
+}
+
+} // namespace
 
 void TextTable::addField(QStringView value)
 {
-    m_pending.append(value.utf16(), size_t(value.size()));
-    m_pendingEnds.push_back(std::uint32_t(m_pending.size()));
+    const std::size_t n = std::size_t(value.size());
+    copyShort(value.utf16(), n, roomFor(n));
+    fieldEnds(n);
 }
 
-void TextTable::takePending(Row& row)
+void TextTable::addUtf8Field(const char* utf8, qsizetype bytes)
 {
-    const std::size_t length = m_pending.size();
-    if (length > m_blockRoom || m_blocks.empty()) {
-        const std::size_t size = std::max(BlockSize, length);
-        m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
-        m_blockRoom = size;
-        m_blockUsed = 0;
+    // UTF-16 never needs more units than UTF-8 has bytes.
+    char16_t* out = roomFor(std::size_t(bytes));
+    // Codes, dates and numbers are ASCII: widened here, cheaper than a decoder call.
+    qsizetype i = 0;
+    for (; i < bytes && static_cast<unsigned char>(utf8[i]) < 0x80; ++i)
+        out[i] = char16_t(utf8[i]);
+    if (i == bytes) {
+        fieldEnds(std::size_t(bytes));
+        return;
     }
-    std::copy(m_pending.begin(), m_pending.end(), m_blocks.back().get() + m_blockUsed);
-    row.block = std::uint32_t(m_blocks.size() - 1);
-    row.offset = std::uint32_t(m_blockUsed);
-    m_blockUsed += length;
-    m_blockRoom -= length;
-    row.firstEnd = std::uint32_t(m_ends.size());
-    row.count = std::uint32_t(m_pendingEnds.size());
-    m_ends.insert(m_ends.end(), m_pendingEnds.begin(), m_pendingEnds.end());
-    m_pending.clear(); // keeps its room for the next row
-    m_pendingEnds.clear();
+    static thread_local QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(out + i), QByteArrayView(utf8 + i, bytes - i));
+    fieldEnds(std::size_t(reinterpret_cast<const char16_t*>(end) - out));
+}
+
+void TextTable::repeatField(int index)
+{
+    if (index < 0 || std::size_t(index) >= m_pendingEnds.size())
+        return;
+    const std::size_t begin = index == 0 ? 0 : m_pendingEnds[size_t(index) - 1];
+    const std::size_t length = m_pendingEnds[size_t(index)] - begin;
+    char16_t* out = roomFor(length); // may move the row: its start is read after
+    copyShort(m_blocks.back().get() + m_blockUsed + begin, length, out);
+    fieldEnds(length);
 }
 
 void TextTable::addField(qint64 number)
 {
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    char16_t* out = roomFor(std::size_t(end - digits));
     for (const char* c = digits; c != end; ++c)
-        m_pending.push_back(char16_t(*c));
-    m_pendingEnds.push_back(std::uint32_t(m_pending.size()));
+        *out++ = char16_t(*c);
+    fieldEnds(std::size_t(end - digits));
+}
+
+void TextTable::takePending(Row& row)
+{
+    roomFor(0); // a table's first row, even an empty one, has a block
+    row.block = std::uint32_t(m_blocks.size() - 1);
+    row.offset = std::uint32_t(m_blockUsed);
+    m_blockUsed += m_pending;
+    m_pending = 0;
+    row.firstEnd = std::uint32_t(m_ends.size());
+    row.count = std::uint32_t(m_pendingEnds.size());
+    for (std::uint32_t end : m_pendingEnds)
+        m_ends.push_back(end);
+    m_pendingEnds.clear();
 }
 
 int TextTable::endRow()
 {
-    m_rows.emplace_back();
-    takePending(m_rows.back());
+    takePending(m_rows.push_back(Row()));
     return rowCount() - 1;
 }
 

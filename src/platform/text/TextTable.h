@@ -25,17 +25,49 @@ public:
     QString text(int row, int index) const { return field(row, index).toString(); }
     QStringList fields(int row) const;
 
-    void reserve(int rows, int fieldsPerRow);
     void clear();
 
     // Building a row field by field: add the fields in order, then endRow() stores them.
     void addField(QStringView value);
     void addField(qint64 number); // as decimal text
+    // A field given as UTF-8, decoded straight into the table.
+    void addUtf8Field(const char* utf8, qsizetype bytes);
+    // The row being built gets a copy of its own field `index` as its next field.
+    void repeatField(int index);
     int endRow();
     int appendRow(const QStringList& fields);
     void replaceRow(int row, const QStringList& fields);
 
 private:
+    // A growing array in fixed chunks: appending never copies what is stored (a vector that
+    // doubles copies, and touches fresh memory for, several times the final size).
+    template <typename T, int ChunkBits = 16>
+    class Chunks
+    {
+    public:
+        std::size_t size() const { return m_size; }
+        T& operator[](std::size_t i) { return m_chunks[i >> ChunkBits][i & Mask]; }
+        const T& operator[](std::size_t i) const { return m_chunks[i >> ChunkBits][i & Mask]; }
+        T& push_back(const T& value)
+        {
+            if ((m_size & Mask) == 0 && (m_size >> ChunkBits) == m_chunks.size())
+                m_chunks.push_back(std::make_unique_for_overwrite<T[]>(Mask + 1));
+            T& slot = (*this)[m_size++];
+            slot = value;
+            return slot;
+        }
+        void clear()
+        {
+            std::vector<std::unique_ptr<T[]>>().swap(m_chunks);
+            m_size = 0;
+        }
+
+    private:
+        static constexpr std::size_t Mask = (std::size_t(1) << ChunkBits) - 1;
+        std::vector<std::unique_ptr<T[]>> m_chunks;
+        std::size_t m_size = 0;
+    };
+
     struct Row
     {
         std::uint32_t block = 0;
@@ -44,13 +76,17 @@ private:
         std::uint32_t count = 0;
     };
     void takePending(Row& row);
+    // Where `length` more characters of the row being built go, in the last block; a row
+    // that does not fit moves to a new block.
+    char16_t* roomFor(std::size_t length);
+    void fieldEnds(std::size_t length);
 
-    std::vector<Row> m_rows;
-    std::vector<std::uint32_t> m_ends; // each field's end offset within its row's text
+    Chunks<Row, 14> m_rows;
+    Chunks<std::uint32_t> m_ends; // each field's end offset within its row's text
     std::vector<std::unique_ptr<char16_t[]>> m_blocks;
-    std::size_t m_blockRoom = 0; // characters still free at the end of the last block
-    std::size_t m_blockUsed = 0;
-    std::u16string m_pending; // the row being built
+    std::size_t m_blockSize = 0; // characters of the last block
+    std::size_t m_blockUsed = 0; // of which the stored rows take these
+    std::size_t m_pending = 0;   // the row being built follows them: its characters so far
     std::vector<std::uint32_t> m_pendingEnds;
 };
 
