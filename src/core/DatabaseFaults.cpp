@@ -1,5 +1,6 @@
 #include "DatabaseFaults.h"
 
+#include "DatabaseChecks.h"
 #include "ErrorLog.h"
 #include "ShareDM.h"
 #include "platform/sys/Clock.h"
@@ -67,6 +68,19 @@ QString SaveFailureMessage(const std::exception& error, const QString& plain)
     if (dbError && FaultOfError(*dbError) == DatabaseFault::Damaged)
         return DamagedDatabaseText(QStringLiteral("保存失败"), DatabasePath());
     return plain;
+}
+
+QString FailedSaveMessage(const QString& plain)
+{
+    if (!ShareDM1)
+        return plain;
+    bool damaged = false;
+    try {
+        damaged = !QuickCheckProblems(ShareDM1->ShareConn).isEmpty();
+    } catch (const db::DbError& e) {
+        damaged = FaultOfError(e) == DatabaseFault::Damaged;
+    }
+    return damaged ? DamagedDatabaseText(QStringLiteral("保存失败"), DatabasePath()) : plain;
 }
 
 std::optional<DatabaseFault> FaultOfError(const db::DbError& error)

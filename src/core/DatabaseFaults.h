@@ -43,6 +43,9 @@ QString DamagedDatabaseText(const QString& outcome, const QString& path);
 // The message for a save that failed with `error`: the damaged-database text when the file
 // is damaged, else the window's own `plain` text ("保存新增失败！").
 QString SaveFailureMessage(const std::exception& error, const QString& plain);
+// The same for a save whose routine answered only "failed": the shared database is checked
+// (quick_check) after the failure, so a damaged file is named as such.
+QString FailedSaveMessage(const QString& plain);
 
 // The fault behind a database error, judged by its result code; nullopt for errors of the
 // program's own statements (they are no fault of the file).

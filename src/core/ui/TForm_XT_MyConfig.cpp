@@ -1,5 +1,6 @@
 #include "TForm_XT_MyConfig.h"
 
+#include "core/DatabaseFaults.h"
 #include "core/shell/MyPreferences.h"
 #include "ui/InfoBox.h"
 
@@ -89,7 +90,7 @@ void TForm_XT_MyConfig::BitBtn1Click()
 {
     Edit1Exit();
     if (!SaveMyPreferences({IdleMinutesFromText(Edit1->text()), CheckBox1->isChecked(), CheckBox2->isChecked()})) {
-        ShowInfoBox(QStringLiteral("保存失败！"));
+        ShowInfoBox(FailedSaveMessage(QStringLiteral("保存失败！")));
         Edit1->setFocus();
         return;
     }

@@ -73,7 +73,7 @@ bool CodeListEditDialog::SaveRecord(int mode)
         const std::optional<QString> newName = name != LoadedName ? std::optional<QString>(name) : std::nullopt;
         const std::optional<QString> newCode = code != LoadedNameCode ? std::optional<QString>(code) : std::nullopt;
         if (!updateCodeListRow(m_kind, RecordId, newName, newCode)) {
-            refuse(QStringLiteral("保存失败！"), Edit1);
+            refuseFailedSave(Edit1);
             return false;
         }
         rowSavedAfterEdit({{name, code}, {QString::number(RecordId)}});
@@ -85,7 +85,7 @@ bool CodeListEditDialog::SaveRecord(int mode)
     }
     const int id = insertCodeListRow(m_kind, name, code);
     if (id == 0) {
-        refuse(QStringLiteral("保存失败！"), Edit1);
+        refuseFailedSave(Edit1);
         return false;
     }
     RecordId = id;

@@ -1,5 +1,6 @@
 #include "EditDialogBase.h"
 
+#include "core/DatabaseFaults.h"
 #include "platform/sys/Prompter.h"
 #include "platform/text/MnemonicCode.h"
 #include "ui/InfoBox.h"
@@ -87,6 +88,11 @@ void EditDialogBase::refuse(const QString& message, QWidget* focus)
     ShowInfoBox(message);
     if (focus)
         focus->setFocus();
+}
+
+void EditDialogBase::refuseFailedSave(QWidget* focus)
+{
+    refuse(FailedSaveMessage(QStringLiteral("保存失败！")), focus);
 }
 
 void EditDialogBase::hideWalk()

@@ -63,6 +63,8 @@ protected:
     static void fillMnemonic(QLineEdit* name, QLineEdit* code);
     // The refusal box ("提示") and the focus on the field.
     static void refuse(const QString& message, QWidget* focus);
+    // A save that failed: "保存失败！", or what to do when the file turned out damaged.
+    static void refuseFailedSave(QWidget* focus);
     void hideWalk();
     // After a successful save: rewrite CurrentItem, or append and select a new row.
     void rowSavedAfterEdit(const ListRow& row);

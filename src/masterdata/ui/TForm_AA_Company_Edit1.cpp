@@ -232,7 +232,7 @@ bool TForm_AA_Company_Edit1::SaveRecord(int mode)
             return false;
         }
         if (!updateStudent(RecordId, now, Loaded)) {
-            refuse(QStringLiteral("保存失败！"), Edit1);
+            refuseFailedSave(Edit1);
             return false;
         }
         StudentRecord r{RecordId, now, now.indate, CurrentItem->text(9), now.nextdate, now.outdate, daysText};
@@ -245,7 +245,7 @@ bool TForm_AA_Company_Edit1::SaveRecord(int mode)
     }
     RecordId = insertStudent(now);
     if (RecordId == 0) {
-        refuse(QStringLiteral("保存失败！"), Edit6);
+        refuseFailedSave(Edit6);
         return false;
     }
     StudentRecord r{RecordId, now, now.indate, QString(), now.nextdate, now.outdate, daysText};

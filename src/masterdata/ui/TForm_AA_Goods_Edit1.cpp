@@ -262,7 +262,7 @@ bool TForm_AA_Goods_Edit1::SaveRecord(int mode)
             return false;
         }
         if (!updateGoods(RecordId, now, Loaded)) {
-            refuse(QStringLiteral("保存失败！"), Edit1);
+            refuseFailedSave(Edit1);
             return false;
         }
         rowSavedAfterEdit(goodsRow(RecordId, now, typeName, priceText));
@@ -274,7 +274,7 @@ bool TForm_AA_Goods_Edit1::SaveRecord(int mode)
     }
     RecordId = insertGoods(now);
     if (RecordId == 0) {
-        refuse(QStringLiteral("保存失败！"), Edit1);
+        refuseFailedSave(Edit1);
         return false;
     }
     rowSavedAfterAdd(goodsRow(RecordId, now, typeName, priceText));

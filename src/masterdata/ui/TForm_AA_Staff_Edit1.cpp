@@ -105,7 +105,7 @@ bool TForm_AA_Staff_Edit1::SaveRecord(int mode)
             return false;
         }
         if (!updateStaff(RecordId, now, Loaded)) {
-            refuse(QStringLiteral("保存失败！"), Edit1);
+            refuseFailedSave(Edit1);
             return false;
         }
         rowSavedAfterEdit({{now.code, now.name, now.namecode, now.type},
@@ -118,7 +118,7 @@ bool TForm_AA_Staff_Edit1::SaveRecord(int mode)
     }
     RecordId = insertStaff(now);
     if (RecordId == 0) {
-        refuse(QStringLiteral("保存失败！"), Edit1);
+        refuseFailedSave(Edit1);
         return false;
     }
     rowSavedAfterAdd({{now.code, now.name, now.namecode, now.type},

@@ -58,7 +58,7 @@ bool TForm_AA_Tree_Edit1::SaveRecord(int)
             return false;
         }
         if (!updateCategory(NodeId, nameChanged ? &name : nullptr, codeChanged ? &code : nullptr)) {
-            refuse(QStringLiteral("保存失败！"), Edit1);
+            refuseFailedSave(Edit1);
             return false;
         }
         LoadedName = name;

@@ -1,5 +1,6 @@
 #include "PrintStyles.h"
 
+#include "core/DatabaseFaults.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "platform/db/DbError.h"
@@ -137,7 +138,7 @@ StyleOutcome CreatePrintStyle(const QString& name, const QString& customHeader, 
     } catch (const db::DbError& e) {
         qWarning() << "style not saved:" << e.what();
         QFile::remove(target);
-        out.message = QStringLiteral("保存失败！");
+        out.message = SaveFailureMessage(e, QStringLiteral("保存失败！"));
         return out;
     }
     out.ok = true;
@@ -169,7 +170,7 @@ StyleOutcome ChangePrintStyle(int recId, const QString& name, const QString& cus
         tx.commit();
     } catch (const db::DbError& e) {
         qWarning() << "style not changed:" << e.what();
-        out.message = QStringLiteral("保存失败！");
+        out.message = SaveFailureMessage(e, QStringLiteral("保存失败！"));
         return out;
     }
     out.ok = true;

@@ -1,6 +1,7 @@
 #include "TForm_SM_Config.h"
 
 #include "core/ConfigIni.h"
+#include "core/DatabaseFaults.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "ui/InfoBox.h"
@@ -221,7 +222,7 @@ void TForm_SM_Config::BitBtn4Click()
     c.companyname = Edit1->text();
     c.signature = Edit2->text();
     if (!SaveSmsConfig(ShareDM1->ShareConn, c)) {
-        ShowInfoBox(QStringLiteral("保存失败！"));
+        ShowInfoBox(FailedSaveMessage(QStringLiteral("保存失败！")));
         Edit3->setFocus();
         return;
     }

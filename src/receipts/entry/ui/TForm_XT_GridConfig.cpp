@@ -1,5 +1,6 @@
 #include "TForm_XT_GridConfig.h"
 
+#include "core/DatabaseFaults.h"
 #include "core/ShareDM.h"
 #include "receipts/entry/GridConfigRows.h"
 #include "ui/InfoBox.h"
@@ -85,7 +86,7 @@ void TForm_XT_GridConfig::BitBtn1Click()
         return;
     }
     if (!SaveGridConfigRows(ShareDM1->ShareConn, rows)) {
-        ShowInfoBox(QStringLiteral("保存失败！"));
+        ShowInfoBox(FailedSaveMessage(QStringLiteral("保存失败！")));
         return;
     }
     accept();
