@@ -35,9 +35,8 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
     const qint64 n = qint64(size * count);
-    curl_off_t announced = -1;
-    curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    if (announced > t->maxBody || t->received + n > t->maxBody) {
+    // An announced length over the cap never gets here (CURLOPT_MAXFILESIZE_LARGE).
+    if (t->received + n > t->maxBody) {
         t->tooLarge = true;
         return 0;
     }
