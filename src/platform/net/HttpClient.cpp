@@ -116,8 +116,8 @@ HttpResponse HttpClient::perform(const HttpRequest& request)
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L); // no SIGALRM: safe on any thread
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, request.connectTimeoutMs)));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(request.totalTimeoutMs > 0 ? request.totalTimeoutMs
-                                                                           : HttpRequest().totalTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
+                     long(request.totalTimeoutMs > 0 ? request.totalTimeoutMs : DefaultTotalTimeoutMs));
     // Refused on the announced length, before any of the body arrives.
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(transfer.maxBody));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
