@@ -35,18 +35,17 @@ std::optional<SmsBatchRow> PrepareSmsBatchRow(db::Connection& connection, int re
         return std::nullopt;
     SmsBatchRow row;
     row.mobile = NormalizeMobile(q.asString(QStringLiteral("phone")));
+    row.code = q.asString(receipt ? QStringLiteral("billcode") : QStringLiteral("tablecode"));
+    row.name = q.asString(receipt ? QStringLiteral("companyname") : QStringLiteral("name"));
     if (row.mobile.isEmpty()) {
         if (noMobile)
-            *noMobile = q.asString(receipt ? QStringLiteral("billcode") : QStringLiteral("tablecode")) + QLatin1Char(' ')
-                        + q.asString(receipt ? QStringLiteral("companyname") : QStringLiteral("name"));
+            *noMobile = row.code + QLatin1Char(' ') + row.name;
         return std::nullopt;
     }
     row.sentCount = q.asString(receipt ? QStringLiteral("smsqty") : QStringLiteral("jf_smsqty"));
-    row.name = q.asString(receipt ? QStringLiteral("companyname") : QStringLiteral("name"));
     row.sex = q.asString(QStringLiteral("sex"));
     row.className = q.asString(receipt ? QStringLiteral("stuclassname") : QStringLiteral("stuclass_name"));
     row.linkman = q.asString(QStringLiteral("linkman"));
-    row.code = q.asString(receipt ? QStringLiteral("billcode") : QStringLiteral("tablecode"));
     row.id = id;
     row.content = FillSmsTemplate(connection, receipt ? 1 : 6, id, templateText) + State().SmsSignature;
     if (row.content.isEmpty())

@@ -182,8 +182,6 @@ QByteArray PostSmsGateway(const SmsGatewaySettings& settings, bool send, const Q
     request.connectTimeoutMs = settings.connectTimeoutMs;
     request.readTimeoutMs = settings.readTimeoutMs;
     request.totalTimeoutMs = settings.connectTimeoutMs + 2 * settings.readTimeoutMs;
-    // A gateway answers in a few hundred bytes; anything far larger is no answer.
-    request.maxBodyBytes = 64 * 1024;
     request.cancel = cancel;
     const net::HttpResponse response = net::HttpClient::perform(request);
     if (cutAfterSending)

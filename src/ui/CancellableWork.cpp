@@ -30,7 +30,8 @@ bool RunCancellable(const QString& text, const CancellableWork& work)
     QObject context; // calls queued by the work go with it
     QEventLoop loop;
     net::BackgroundTransfer task;
-    std::atomic<bool> cancelled{false};
+    // Written by the work's thread before it ends, read here only after task.stop() joined it.
+    bool cancelled = false;
     std::exception_ptr failure;
 
     window->StaticText1->setText(text);

@@ -4,7 +4,8 @@
 #include <atomic>
 #include <functional>
 
-// How far the work got: `done` of `total` (0 when the total is not known). Any thread.
+// How far the work got: `done` of `total` (0 when the total is not known). On the work's
+// thread.
 using WorkProgress = std::function<void(qint64 done, qint64 total)>;
 using CancellableWork = std::function<void(const std::atomic<bool>& cancel, const WorkProgress& progress)>;
 

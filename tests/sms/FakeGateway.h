@@ -69,7 +69,6 @@ public:
     // Body bytes of streamed replies taken by the line so far, and how many streams ended
     // because the client hung up.
     qint64 streamedBytes() const { return m_streamed.load(); }
-    int hangUps() const { return m_hangUps.load(); }
     bool waitForHangUps(int n, std::chrono::milliseconds timeout) const;
 
 private:

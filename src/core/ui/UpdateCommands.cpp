@@ -16,7 +16,7 @@ using Failure = net::HttpResponse::Failure;
 
 const QString Ask = QStringLiteral("询问");
 
-const QString currentVersion()
+QString currentVersion()
 {
     return QStringLiteral(SR_VERSION);
 }

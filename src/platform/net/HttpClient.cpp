@@ -35,9 +35,8 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
     const qint64 n = qint64(size * count);
-    curl_off_t announced = -1;
-    curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    if (announced > t->maxBody || t->received + n > t->maxBody) {
+    // An announced length over the cap never gets here (CURLOPT_MAXFILESIZE_LARGE).
+    if (t->received + n > t->maxBody) {
         t->tooLarge = true;
         return 0;
     }
@@ -117,8 +116,8 @@ HttpResponse HttpClient::perform(const HttpRequest& request)
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L); // no SIGALRM: safe on any thread
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, request.connectTimeoutMs)));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(request.totalTimeoutMs > 0 ? request.totalTimeoutMs
-                                                                           : HttpRequest().totalTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
+                     long(request.totalTimeoutMs > 0 ? request.totalTimeoutMs : DefaultTotalTimeoutMs));
     // Refused on the announced length, before any of the body arrives.
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(transfer.maxBody));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);

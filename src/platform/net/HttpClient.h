@@ -9,8 +9,10 @@
 
 namespace net {
 
-// Small replies (information files, gateway answers) are never allowed to grow past this.
-inline constexpr qint64 SmallReplyMaxBytes = 1024 * 1024;
+// Small replies (information files, gateway answers: a few hundred bytes) are never allowed
+// to grow past this.
+inline constexpr qint64 SmallReplyMaxBytes = 64 * 1024;
+inline constexpr int DefaultTotalTimeoutMs = 30000;
 
 struct HttpRequest
 {
@@ -23,7 +25,7 @@ struct HttpRequest
     int readTimeoutMs = 5000;
     // Cap on the whole call, connecting included: a reply that trickles in never holds a
     // caller longer. Values of 0 or less fall back to the default.
-    int totalTimeoutMs = 30000;
+    int totalTimeoutMs = DefaultTotalTimeoutMs;
     // Largest reply body taken: an announced length above it is refused before the body
     // arrives, a body without a length is cut when it passes it.
     qint64 maxBodyBytes = SmallReplyMaxBytes;

@@ -15,7 +15,7 @@ struct TransferLimits
     int connectTimeoutMs = 5000;
     int readTimeoutMs = 10000; // silence
     int totalTimeoutMs = 20000;
-    qint64 maxBytes = 64 * 1024;
+    qint64 maxBytes = SmallReplyMaxBytes;
     const std::atomic<bool>* cancel = nullptr;
     std::function<void(qint64 received, qint64 total)> progress; // on the transfer's thread
 
