@@ -53,7 +53,6 @@ public:
         if (m_kind == RefusalKind)
             throw SheetError(text());
     }
-    char kind() const { return m_kind; }
     quint32 count()
     {
         if (m_data.size() - m_pos < 4)

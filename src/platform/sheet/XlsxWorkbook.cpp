@@ -7,7 +7,6 @@
 #include "platform/text/NumberText.h"
 
 #include <QFile>
-#include <algorithm>
 #include <utility>
 #include <zip.h>
 

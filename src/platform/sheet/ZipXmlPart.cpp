@@ -115,13 +115,6 @@ QString ZipXmlPart::text()
     return out;
 }
 
-void ZipXmlPart::skip()
-{
-    const qint64 depth = m_depth;
-    while (m_depth >= depth)
-        next();
-}
-
 QString ZipXmlPart::attribute(QLatin1StringView localName) const
 {
     const QXmlStreamAttributes attributes = m_xml.attributes();
