@@ -12,6 +12,9 @@ namespace sheet {
 
 // The refusal of a damaged .xlsx file: what is wrong, and what the user can do about it.
 [[noreturn]] void refuseDamagedFile(const QString& what);
+// Refuses, as a damaged file, a text of a part longer than a cell may hold
+// (limits::MaxTextChars).
+void checkTextLength(qint64 length);
 
 // One XML part of a zip archive, inflated piece by piece while it is parsed, so a part is
 // never held whole in memory. Throws SheetError, in words about the file and never naming
