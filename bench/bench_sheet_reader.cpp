@@ -35,6 +35,13 @@ void readWhole(const QString& path)
     }
 }
 
+void reportPeak(benchmark::State& state)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+}
+
 void run(benchmark::State& state, const ZipParts& parts)
 {
     QTemporaryDir dir;
@@ -42,9 +49,7 @@ void run(benchmark::State& state, const ZipParts& parts)
     writeZipFixture(path, parts);
     for (auto _ : state)
         readWhole(path);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+    reportPeak(state);
 }
 
 void BM_RelationshipAboveRoot(benchmark::State& state)
@@ -99,13 +104,6 @@ const QString& largeFile(bool sharedStrings)
             path.clear();
     }
     return path;
-}
-
-void reportPeak(benchmark::State& state)
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
 }
 
 void BM_LargeSheet(benchmark::State& state, bool sharedStrings)
