@@ -10,7 +10,6 @@
 //   /usr/bin/time -v bench_sheet_reader --benchmark_filter='LargeSheet/inline$'
 #include "LargeSheetFixture.h"
 #include "ZipFixture.h"
-#include "platform/sheet/SheetLimits.h"
 #include "platform/sheet/SheetReaderProcess.h"
 #include "platform/sheet/Workbook.h"
 
@@ -35,6 +34,13 @@ void readWhole(const QString& path)
     }
 }
 
+void reportPeak(benchmark::State& state)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+}
+
 void run(benchmark::State& state, const ZipParts& parts)
 {
     QTemporaryDir dir;
@@ -42,9 +48,7 @@ void run(benchmark::State& state, const ZipParts& parts)
     writeZipFixture(path, parts);
     for (auto _ : state)
         readWhole(path);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+    reportPeak(state);
 }
 
 void BM_RelationshipAboveRoot(benchmark::State& state)
@@ -54,10 +58,7 @@ void BM_RelationshipAboveRoot(benchmark::State& state)
 
 void BM_CellAtXfdOnManyRows(benchmark::State& state)
 {
-    run(state, xlsxParts(HeadingRow + repeated(200'001, [](int i) {
-                             const QByteArray r = QByteArray::number(i + 2);
-                             return "<row r=\"" + r + "\"><c r=\"XFD" + r + "\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
-                         })));
+    run(state, cellAtXfdOnManyRows());
 }
 
 void BM_BlankCellAtXfdOnLastRow(benchmark::State& state)
@@ -67,20 +68,17 @@ void BM_BlankCellAtXfdOnLastRow(benchmark::State& state)
 
 void BM_SharedStringsBomb(benchmark::State& state)
 {
-    run(state, xlsxParts(HeadingRow, repeated(int(sheet::limits::MaxSharedStrings) + 1, [](int) { return QByteArray("<si><t/></si>"); })));
+    run(state, sharedStringsBomb());
 }
 
 void BM_CellBomb(benchmark::State& state)
 {
-    const QByteArray cells = repeated(40, [](int) { return QByteArray("<c><v>1</v></c>"); });
-    run(state, xlsxParts(repeated(int(sheet::limits::MaxCells / 40) + 2, [&](int) { return "<row>" + cells + "</row>"; })));
+    run(state, cellBomb());
 }
 
 void BM_InflatedSizeBomb(benchmark::State& state)
 {
-    run(state, xlsxParts(HeadingRow + repeated(int(sheet::limits::MaxWorksheetBytes / 1000), [](int) {
-                             return "<row><c t=\"inlineStr\"><is><t>" + QByteArray(970, 'a') + "</t></is></c></row>";
-                         })));
+    run(state, inflatedSheetBomb());
 }
 
 constexpr int LargeRows = 200'000;
@@ -99,13 +97,6 @@ const QString& largeFile(bool sharedStrings)
             path.clear();
     }
     return path;
-}
-
-void reportPeak(benchmark::State& state)
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
 }
 
 void BM_LargeSheet(benchmark::State& state, bool sharedStrings)

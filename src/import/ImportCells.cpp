@@ -49,11 +49,6 @@ std::optional<int> wholeNumber(const QString& text)
     return int(*v);
 }
 
-double numberOr(const QString& text, double fallback)
-{
-    return sheetNumber(text).value_or(fallback);
-}
-
 QString dateCellText(const QString& text, bool date1904)
 {
     static const QRegularExpression serial(QStringLiteral("^\\d+(\\.\\d+)?$"));

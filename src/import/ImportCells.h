@@ -17,9 +17,6 @@ std::optional<double> sheetNumber(const QString& text);
 // A whole number written as above ("3", "３", "1,000"); nothing for anything else.
 std::optional<int> wholeNumber(const QString& text);
 
-// sheetNumber, or the fallback.
-double numberOr(const QString& text, double fallback);
-
 // A date cell in the program's form: "yyyy-mm-dd" for a whole day, "yyyy-mm-dd hh:mm:ss"
 // with a time of day, "hh:mm:ss" for a bare time text. Read are the sheet's own date texts,
 // date serials in number cells (days since 1899-12-30, or 1904-01-01 where the workbook

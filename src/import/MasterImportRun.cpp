@@ -168,8 +168,9 @@ ImportRunResult MasterImportRun::run(const ImportProgress& progress)
             for (const MappedField& f : m_mapping) {
                 const int column = f.column.isEmpty() ? -1 : m_sheet.columnIndex(f.column);
                 if (column >= 0 && column < row.size() && known.contains(f.key)) {
-                    m_values.insert(f.key, row.at(column).trimmed());
-                    blank = blank && m_values.value(f.key).isEmpty();
+                    const QString text = row.at(column).trimmed();
+                    m_values.insert(f.key, text);
+                    blank = blank && text.isEmpty();
                 }
             }
             // A row with nothing in its mapped cells is no record: no line, no number drawn.

@@ -27,16 +27,6 @@ QString todayText()
     return text::dateText(sys::today());
 }
 
-QString notNumber(int counter, int rowNumber, const QString& column, const QString& text)
-{
-    return QStringLiteral("导入失败！第【%1】笔收据！第%2行【%3】“%4”不是有效的数字！").arg(counter).arg(rowNumber).arg(column, text);
-}
-
-QString notDate(int counter, int rowNumber, const QString& column, const QString& text)
-{
-    return QStringLiteral("导入失败！第【%1】笔收据！第%2行【%3】“%4”不是有效的日期！").arg(counter).arg(rowNumber).arg(column, text);
-}
-
 int itemSlot(const QString& key)
 {
     static const QStringList itemKeys{QStringLiteral("*项目1"), QStringLiteral("项目2"), QStringLiteral("项目3"),
@@ -76,10 +66,14 @@ void ReceiptImportRun::clearReceipt()
     m_receipt.opName = State().CurOperatorName;
 }
 
-void ReceiptImportRun::refuseCell(const QString& error)
+// The receipt's first faulty cell refuses it, by row and column: its text is no `what`.
+void ReceiptImportRun::refuseCell(const QString& column, const QString& text, const QString& what)
 {
     if (m_receipt.error.isEmpty())
-        m_receipt.error = error;
+        m_receipt.error = QStringLiteral("导入失败！第【%1】笔收据！第%2行【%3】“%4”不是有效的%5！")
+                              .arg(m_counter)
+                              .arg(m_rowNumber)
+                              .arg(column, text, what);
 }
 
 double ReceiptImportRun::number(const QString& value, double whenEmpty, const QString& column)
@@ -88,7 +82,7 @@ double ReceiptImportRun::number(const QString& value, double whenEmpty, const QS
         return whenEmpty;
     if (const auto v = sheetNumber(value))
         return *v;
-    refuseCell(notNumber(m_counter, m_rowNumber, column, value));
+    refuseCell(column, value, QStringLiteral("数字"));
     return whenEmpty;
 }
 
@@ -104,7 +98,7 @@ void ReceiptImportRun::readBillDate(const QString& value, const QString& column)
     if (date.size() >= 10)
         m_receipt.billDate = date;
     else
-        refuseCell(notDate(m_counter, m_rowNumber, column, value));
+        refuseCell(column, value, QStringLiteral("日期"));
 }
 
 void ReceiptImportRun::readHeaderField(const MappedField& field, const QString& value)

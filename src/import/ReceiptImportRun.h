@@ -27,7 +27,7 @@ public:
 private:
     QString cell(const QStringList& row, const QString& column) const;
     bool isBlank(const QStringList& row) const;
-    void refuseCell(const QString& error);
+    void refuseCell(const QString& column, const QString& text, const QString& what);
     double number(const QString& value, double whenEmpty, const QString& column);
     void readBillDate(const QString& value, const QString& column);
     void readHeaderField(const MappedField& field, const QString& value);

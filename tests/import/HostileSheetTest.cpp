@@ -62,28 +62,11 @@ TEST(HostileXlsx, RefusedWithAReasonOrReadWithinBounds)
              return parts;
          },
          "不安全的文件名"},
-        {"one cell at XFD on 200,001 rows",
-         [] {
-             return xlsxParts(HeadingRow + repeated(200'001, [](int i) {
-                                  const QByteArray r = QByteArray::number(i + 2);
-                                  return "<row r=\"" + r + "\"><c r=\"XFD" + r + "\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
-                              }));
-         },
-         nullptr},
+        {"one cell at XFD on 200,001 rows", cellAtXfdOnManyRows, nullptr},
         {"one blank cell at XFD on the last row",
          [] { return xlsxParts(HeadingRow + "<row r=\"1048575\"><c r=\"XFD1048575\" s=\"0\"/></row>"); }, nullptr},
-        {"shared-strings bomb",
-         [] {
-             return xlsxParts(HeadingRow, repeated(int(sheet::limits::MaxSharedStrings) + 1, [](int) { return QByteArray("<si><t/></si>"); }));
-         },
-         "共享字符串超过"},
-        {"sheet inflating past its limit",
-         [] {
-             return xlsxParts(HeadingRow + repeated(int(sheet::limits::MaxWorksheetBytes / 1000), [](int) {
-                                  return "<row><c t=\"inlineStr\"><is><t>" + QByteArray(970, 'a') + "</t></is></c></row>";
-                              }));
-         },
-         "解压后超过"},
+        {"shared-strings bomb", sharedStringsBomb, "共享字符串超过"},
+        {"sheet inflating past its limit", inflatedSheetBomb, "解压后超过"},
         {"a text longer than a cell holds",
          [] {
              return xlsxParts(HeadingRow + "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><r><t>" + QByteArray(20'000, 'a')
@@ -131,10 +114,7 @@ TEST(HostileXlsx, CellBombIsRefused)
 {
     testing_support::TempFolder folder;
     const QString path = folder.file(QStringLiteral("cells.xlsx"));
-    const int columns = 40;
-    const QByteArray cells = repeated(columns, [](int) { return QByteArray("<c><v>1</v></c>"); });
-    const int rows = int(sheet::limits::MaxCells / columns) + 2;
-    ASSERT_TRUE(writeZipFixture(path, xlsxParts(repeated(rows, [&](int) { return "<row>" + cells + "</row>"; }))));
+    ASSERT_TRUE(writeZipFixture(path, cellBomb()));
     EXPECT_TRUE(readWhole(path).refusal.contains(QStringLiteral("单元格超过")));
 }
 

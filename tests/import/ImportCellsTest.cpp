@@ -21,7 +21,6 @@ TEST(ImportCells, NumbersAsPeopleWriteThem)
     for (const char* text : {"", " ", "abc", "1,2", "12,34.5", "1,200,00", "￥", "-", "1.2.3", "--1", "-￥-1", "1 200",
                              "inf", "nan", "0x10", "80元", "1,,200"})
         EXPECT_FALSE(sheetNumber(QString::fromUtf8(text)).has_value()) << text;
-    EXPECT_EQ(numberOr(QStringLiteral("x"), 7), 7);
     EXPECT_EQ(wholeNumber(QStringLiteral("３")), 3);
     EXPECT_EQ(wholeNumber(QStringLiteral("1,000")), 1000);
     EXPECT_FALSE(wholeNumber(QStringLiteral("2.5")).has_value());

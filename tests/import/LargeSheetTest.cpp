@@ -41,26 +41,27 @@ QStringList headings()
     return out;
 }
 
-} // namespace
-
-TEST(LargeSheet, InlineStringsAsOpenpyxlWritesThemAreReadInFull)
+// The sheet of Rows × Columns that `write` makes is read back whole.
+void expectWrittenSheetReadInFull(bool (*write)(const QString& path, int rows, int columns))
 {
     testing_support::TempFolder folder;
-    const QString path = folder.file(QStringLiteral("openpyxl.xlsx"));
-    ASSERT_TRUE(writeInlineStringSheet(path, Rows, Columns));
+    const QString path = folder.file(QStringLiteral("large.xlsx"));
+    ASSERT_TRUE(write(path, Rows, Columns));
     const sheet::SheetTable t = readFirstSheet(path);
     EXPECT_EQ(t.columns, headings());
     expectRowsAsWritten(t, largeCellText);
 }
 
+} // namespace
+
+TEST(LargeSheet, InlineStringsAsOpenpyxlWritesThemAreReadInFull)
+{
+    expectWrittenSheetReadInFull(writeInlineStringSheet);
+}
+
 TEST(LargeSheet, SharedStringsAsExcelWritesThemAreReadInFull)
 {
-    testing_support::TempFolder folder;
-    const QString path = folder.file(QStringLiteral("excel.xlsx"));
-    ASSERT_TRUE(writeSharedStringSheet(path, Rows, Columns));
-    const sheet::SheetTable t = readFirstSheet(path);
-    EXPECT_EQ(t.columns, headings());
-    expectRowsAsWritten(t, largeCellText);
+    expectWrittenSheetReadInFull(writeSharedStringSheet);
 }
 
 // The program's own 导出Excel of 单据查询 over 100,000 receipts reads back whole.

@@ -320,10 +320,9 @@ TEST_F(ReceiptImportRunTest, RowsWithNothingMappedAreNoRecords)
 
 TEST_F(ReceiptImportRunTest, PaymentMethodsRemarksAndUnitsStayTextAndANewStudentGetsNoDates)
 {
-    const auto rows = [this](const QString& table) { return count(table); };
-    const int methods = rows(QStringLiteral("aa_chargetype"));
-    const int remarks = rows(QStringLiteral("aa_remark"));
-    const int units = rows(QStringLiteral("aa_unit"));
+    const int methods = count(QStringLiteral("aa_chargetype"));
+    const int remarks = count(QStringLiteral("aa_remark"));
+    const int units = count(QStringLiteral("aa_unit"));
     const sheet::SheetTable t = table({QStringLiteral("行数"), QStringLiteral("模式"), QStringLiteral("姓名"), QStringLiteral("名称"),
                                        QStringLiteral("金额"), QStringLiteral("收款方式"), QStringLiteral("单据备注"),
                                        QStringLiteral("单位"), QStringLiteral("明细备注")},
@@ -337,9 +336,9 @@ TEST_F(ReceiptImportRunTest, PaymentMethodsRemarksAndUnitsStayTextAndANewStudent
                                     {QStringLiteral("明细备注"), QStringLiteral("明细备注")}});
     const ImportRunResult r = ReceiptImportRun(conn(), t, m, 0).run();
     ASSERT_EQ(r.successes.size(), 1) << r.errors.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(rows(QStringLiteral("aa_chargetype")), methods);
-    EXPECT_EQ(rows(QStringLiteral("aa_remark")), remarks);
-    EXPECT_EQ(rows(QStringLiteral("aa_unit")), units);
+    EXPECT_EQ(count(QStringLiteral("aa_chargetype")), methods);
+    EXPECT_EQ(count(QStringLiteral("aa_remark")), remarks);
+    EXPECT_EQ(count(QStringLiteral("aa_unit")), units);
     EXPECT_EQ(scalar(QStringLiteral("select skfsname||'|'||remark from ss_sale")).toString(), QStringLiteral("新的收款方式|新的备注"));
     EXPECT_EQ(scalar(QStringLiteral("select unit_name||'|'||remark from ss_saledetail")).toString(), QStringLiteral("新单位|新的明细备注"));
     db::Query q(conn());

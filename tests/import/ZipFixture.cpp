@@ -1,5 +1,7 @@
 #include "ZipFixture.h"
 
+#include "platform/sheet/SheetLimits.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -148,4 +150,31 @@ QByteArray repeated(int count, const std::function<QByteArray(int)>& piece)
     for (int i = 0; i < count; ++i)
         out += piece(i);
     return out;
+}
+
+ZipParts cellAtXfdOnManyRows()
+{
+    return xlsxParts(HeadingRow + repeated(200'001, [](int i) {
+                         const QByteArray r = QByteArray::number(i + 2);
+                         return "<row r=\"" + r + "\"><c r=\"XFD" + r + "\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+                     }));
+}
+
+ZipParts sharedStringsBomb()
+{
+    return xlsxParts(HeadingRow, repeated(int(sheet::limits::MaxSharedStrings) + 1, [](int) { return QByteArray("<si><t/></si>"); }));
+}
+
+ZipParts cellBomb()
+{
+    const int columns = 40;
+    const QByteArray cells = repeated(columns, [](int) { return QByteArray("<c><v>1</v></c>"); });
+    return xlsxParts(repeated(int(sheet::limits::MaxCells / columns) + 2, [&](int) { return "<row>" + cells + "</row>"; }));
+}
+
+ZipParts inflatedSheetBomb()
+{
+    return xlsxParts(HeadingRow + repeated(int(sheet::limits::MaxWorksheetBytes / 1000), [](int) {
+                         return "<row><c t=\"inlineStr\"><is><t>" + QByteArray(970, 'a') + "</t></is></c></row>";
+                     }));
 }

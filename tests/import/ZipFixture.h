@@ -39,3 +39,11 @@ QByteArray repeated(int count, const std::function<QByteArray(int)>& piece);
 
 // A heading row with "学员姓名" in A1.
 inline const QByteArray HeadingRow = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>学员姓名</t></is></c></row>";
+
+// Hostile workbooks that the tests and the benchmark both read: one cell at XFD on each of
+// 200,001 rows below the headings; one shared string more than a workbook may hold; more
+// small cells than a table may hold; a sheet that inflates past its limit.
+ZipParts cellAtXfdOnManyRows();
+ZipParts sharedStringsBomb();
+ZipParts cellBomb();
+ZipParts inflatedSheetBomb();

@@ -3,7 +3,6 @@
 #include "SheetTable.h"
 #include "platform/text/TextTable.h"
 
-#include <QString>
 #include <QStringView>
 #include <cstdint>
 #include <vector>

@@ -149,11 +149,6 @@ void setSheetReaderProgram(const QString& path)
     programPath() = path;
 }
 
-QString sheetReaderProgram()
-{
-    return programPath();
-}
-
 void setSheetReaderTimeout(int milliseconds)
 {
     readTimeoutMs() = milliseconds;

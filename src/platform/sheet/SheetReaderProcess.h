@@ -18,7 +18,6 @@ int runSheetReader(int argc, char** argv);
 
 // The executable started as the sheet reader (the program itself; tests name a helper).
 void setSheetReaderProgram(const QString& path);
-QString sheetReaderProgram();
 // How long a reader may run before it is ended and the file refused (30 s unless set).
 void setSheetReaderTimeout(int milliseconds);
 

@@ -44,16 +44,18 @@ private:
 class Reader
 {
 public:
-    explicit Reader(const QByteArray& data) : m_data(data)
+    // A reply of the kind expected; a refusal throws the reader's reason.
+    Reader(const QByteArray& data, char kind) : m_data(data)
     {
         if (!m_data.startsWith(Magic) || m_data.size() < Magic.size() + 1)
             damaged();
-        m_kind = m_data.at(Magic.size());
+        const char replied = m_data.at(Magic.size());
         m_pos = Magic.size() + 1;
-        if (m_kind == RefusalKind)
+        if (replied == RefusalKind)
             throw SheetError(text());
+        if (replied != kind)
+            damaged();
     }
-    char kind() const { return m_kind; }
     quint32 count()
     {
         if (m_data.size() - m_pos < 4)
@@ -88,11 +90,6 @@ public:
             list << text();
         return list;
     }
-    void expectKind(char kind) const
-    {
-        if (m_kind != kind)
-            damaged();
-    }
     void expectEnd() const
     {
         if (m_pos != m_data.size())
@@ -103,7 +100,6 @@ public:
 private:
     const QByteArray& m_data;
     qsizetype m_pos = 0;
-    char m_kind = 0;
 };
 
 } // namespace
@@ -135,8 +131,7 @@ QByteArray encodeRefusal(const QString& reason)
 
 QStringList decodeSheetNames(const QByteArray& data)
 {
-    Reader r(data);
-    r.expectKind(NamesKind);
+    Reader r(data, NamesKind);
     QStringList names = r.texts();
     r.expectEnd();
     return names;
@@ -144,8 +139,7 @@ QStringList decodeSheetNames(const QByteArray& data)
 
 SheetTable decodeTable(const QByteArray& data)
 {
-    Reader r(data);
-    r.expectKind(TableKind);
+    Reader r(data, TableKind);
     SheetTable table;
     table.date1904 = r.count() != 0;
     table.columns = r.texts();

@@ -22,11 +22,10 @@ public:
 
     std::size_t size() const { return std::size_t(m_table.rowCount()); }
     bool empty() const { return m_table.rowCount() == 0; }
-    // The row's cells as a list (made on each call; cell() reads one without copying).
+    // The row's cells as a list, made on each call.
     QStringList operator[](std::size_t row) const { return m_table.fields(int(row)); }
     QStringList at(std::size_t row) const { return m_table.fields(int(row)); }
     QStringList back() const { return m_table.fields(m_table.rowCount() - 1); }
-    QStringView cell(std::size_t row, int column) const { return m_table.field(int(row), column); }
 
     void push_back(const QStringList& row) { m_table.appendRow(row); }
     void addCell(QStringView text) { m_table.addField(text); }

@@ -51,7 +51,8 @@ SheetTable XlsWorkbook::readSheet(const QString& name, const ReadProgress&)
         throw SheetError(QStringLiteral("无法读取工作表 %1").arg(name));
     SheetGrid grid;
     for (unsigned int r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < columns; ++c) {
+        // Cells the grid would drop are not read at all.
+        for (unsigned short c = 0; c < columns && grid.keeps(int(r), c); ++c) {
             FreeXL_CellValue value;
             QString cell;
             if (freexl_get_cell_value(m_handle, r, c, &value) == FREEXL_OK) {

@@ -7,7 +7,6 @@
 #include "platform/text/NumberText.h"
 
 #include <QFile>
-#include <algorithm>
 #include <utility>
 #include <zip.h>
 
@@ -106,9 +105,7 @@ QString stringItemText(ZipXmlPart& part)
                 if (inner == QLatin1String("t"))
                     out += part.text();
             });
-        if (out.size() > limits::MaxTextChars)
-            refuseDamagedFile(QStringLiteral("文件中有超过 %1 个字符的文字（一个单元格最多 %1 个字符），可能已损坏")
-                                  .arg(limits::MaxTextChars));
+        checkTextLength(out.size());
     });
     return out;
 }

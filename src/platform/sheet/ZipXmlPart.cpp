@@ -19,6 +19,13 @@ void refuseDamagedFile(const QString& what)
     throw SheetError(QStringLiteral("%1，%2").arg(what, SaveAgain));
 }
 
+void checkTextLength(qint64 length)
+{
+    if (length > limits::MaxTextChars)
+        refuseDamagedFile(QStringLiteral("文件中有超过 %1 个字符的文字（一个单元格最多 %1 个字符），可能已损坏")
+                              .arg(limits::MaxTextChars));
+}
+
 ZipXmlPart::EntryDevice::EntryDevice(zip_file_t* file, qint64 maxBytes) : m_file(file), m_maxBytes(maxBytes)
 {
     open(QIODevice::ReadOnly);
@@ -106,20 +113,11 @@ QString ZipXmlPart::text()
     const qint64 depth = m_depth;
     while (m_depth >= depth) {
         if (next() == QXmlStreamReader::Characters) {
-            if (out.size() + m_xml.text().size() > limits::MaxTextChars)
-                refuseDamagedFile(QStringLiteral("文件中有超过 %1 个字符的文字（一个单元格最多 %1 个字符），可能已损坏")
-                            .arg(limits::MaxTextChars));
+            checkTextLength(out.size() + m_xml.text().size());
             out += m_xml.text();
         }
     }
     return out;
-}
-
-void ZipXmlPart::skip()
-{
-    const qint64 depth = m_depth;
-    while (m_depth >= depth)
-        next();
 }
 
 QString ZipXmlPart::attribute(QLatin1StringView localName) const

@@ -12,6 +12,9 @@ namespace sheet {
 
 // The refusal of a damaged .xlsx file: what is wrong, and what the user can do about it.
 [[noreturn]] void refuseDamagedFile(const QString& what);
+// Refuses, as a damaged file, a text of a part longer than a cell may hold
+// (limits::MaxTextChars).
+void checkTextLength(qint64 length);
 
 // One XML part of a zip archive, inflated piece by piece while it is parsed, so a part is
 // never held whole in memory. Throws SheetError, in words about the file and never naming
@@ -29,17 +32,15 @@ public:
     static bool exists(zip_t* zip, const QString& name);
 
     // Calls onRoot(localName) at the document element, which the callback reads on with
-    // children(), text() or skip(); then reads to the end of the part.
+    // children() or text(); then reads to the end of the part.
     template <typename F> void document(F&& onRoot);
     // Calls onChild(localName) at each child element of the current element; the callback
-    // consumes that child (children(), text() or skip()), or it is skipped for it. The name
+    // consumes that child (children() or text()), or it is skipped for it. The name
     // is a view that ends when the callback reads on.
     template <typename F> void children(F&& onChild);
     // The text inside the current element, through its end tag; a text longer than a cell
     // may hold is refused.
     QString text();
-    // Passes over the current element, through its end tag.
-    void skip();
     // The attribute of the current element with that local name (any prefix).
     QString attribute(QLatin1StringView localName) const;
     // All attributes of the current element, by local name; a copy that stays valid as
