@@ -4,7 +4,6 @@
 #include "core/CodeMarks.h"
 #include "core/DataFolder.h"
 #include "core/DatabaseFaults.h"
-#include "core/ErrorLog.h"
 #include "core/SchemaUpgrade.h"
 #include "core/SharedSql.h"
 #include "platform/db/Connection.h"
@@ -288,8 +287,7 @@ bool RepairDatabase(db::Connection& live)
             throw db::DbError(problems);
         return true;
     } catch (const std::exception& e) {
-        AppendErrorLog(QStringLiteral("[") + text::dateTimeText(sys::now()) + QStringLiteral("]\t错误代码：10001\t错误信息：")
-                       + QString::fromUtf8(e.what()) + QStringLiteral("\r\n"));
+        LogDatabaseError(10001, QString::fromUtf8(e.what()));
         return false;
     }
 }
