@@ -1,6 +1,7 @@
 #include "TableKeys.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/SqlPieces.h"
 #include "platform/db/Transaction.h"
 
 #include <QHash>
@@ -14,11 +15,6 @@ const QStringList KeyedTables = {
     QStringLiteral("ss_sale"),       QStringLiteral("ss_saledetail"), QStringLiteral("xt_log")};
 
 namespace {
-
-QString quotedName(QString name)
-{
-    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 // The table's one integer primary-key column; empty when it has none (or a missing table).
 // A program table's key column never changes, and every save asks for keys: each thread
@@ -65,7 +61,7 @@ qint64 HighestTableKey(db::Connection& connection, const QString& table)
     if (column.isEmpty())
         return 0;
     db::Query q(connection);
-    q.open(QStringLiteral("select ifnull(max(%1),0) as k from %2").arg(quotedName(column), quotedName(table)));
+    q.open(QStringLiteral("select ifnull(max(%1),0) as k from %2").arg(db::quotedName(column), db::quotedName(table)));
     return q.asInt64(QStringLiteral("k"));
 }
 

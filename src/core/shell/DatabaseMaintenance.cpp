@@ -10,6 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbGate.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlPieces.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
 #include "platform/text/DateText.h"
@@ -29,12 +30,6 @@ const QStringList ClearedTables = {
     QStringLiteral("xt_log")};
 
 namespace {
-
-QString quotedName(const QString& name)
-{
-    QString n = name;
-    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 QString siblingPath(const QString& databasePath, const QString& name)
 {
@@ -265,8 +260,8 @@ bool RepairDatabase(db::Connection& live)
             if (marks)
                 q.execute(QStringLiteral("create temp table kept_codemark as select * from xt_codemark"));
             for (const QString& table : tables) {
-                const QString t = quotedName(table);
-                const QString tmp = quotedName(QStringLiteral("tmp_") + table);
+                const QString t = db::quotedName(table);
+                const QString tmp = db::quotedName(QStringLiteral("tmp_") + table);
                 q.execute(QStringLiteral("create table ") + tmp + QStringLiteral(" as select * from ") + t);
                 q.execute(QStringLiteral("delete from ") + t);
                 q.execute(QStringLiteral("insert into ") + t + QStringLiteral(" select * from ") + tmp);
