@@ -5,16 +5,18 @@
 #include "platform/db/Transaction.h"
 
 #include <QHash>
+#include <QStringList>
 #include <cmath>
 #include <vector>
 
+namespace {
+
+// The tables whose integer keys are drawn from xt_tablekey.
 const QStringList KeyedTables = {
     QStringLiteral("aa_chargetype"), QStringLiteral("aa_company"), QStringLiteral("aa_goods"),
     QStringLiteral("aa_goodstype"),  QStringLiteral("aa_remark"),  QStringLiteral("aa_staff"),
     QStringLiteral("aa_stuclass"),   QStringLiteral("aa_unit"),    QStringLiteral("sm_sms"),
     QStringLiteral("ss_sale"),       QStringLiteral("ss_saledetail"), QStringLiteral("xt_log")};
-
-namespace {
 
 // The table's one integer primary-key column; empty when it has none (or a missing table).
 // A program table's key column never changes, and every save asks for keys: each thread
