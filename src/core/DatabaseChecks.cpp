@@ -31,6 +31,14 @@ QString checkRows(db::Connection& connection, const QString& pragma)
 
 } // namespace
 
+quint32 DatabaseHeaderNumber(const QByteArray& header, int at, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | quint8(header.at(at + i));
+    return value;
+}
+
 QString ProgramTablesProblem(db::Connection& connection)
 {
     db::Query q(connection);

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace db { class Connection; }
 
 // What the program asks of a database file before it relies on it: at start, before a
 // journal is applied, before a restore and before a backup.
+
+// A number stored big-endian in `size` bytes at offset `at` of a database file's header.
+quint32 DatabaseHeaderNumber(const QByteArray& header, int at, int size);
 
 // Empty when the file holds every table of the program's oldest layout, else the reason
 // naming the missing ones: a file without one of them is no database of this program.

@@ -133,14 +133,6 @@ bool readOnly(const QString& folder, const QString& file)
     return writeBitsCleared(folder) || writeBitsCleared(file);
 }
 
-quint32 bigEndian(const QByteArray& bytes, int at, int size)
-{
-    quint32 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = (value << 8) | quint8(bytes.at(at + i));
-    return value;
-}
-
 // Empty when the header is that of a whole SQLite file, else what is wrong with it.
 QString headerProblem(const QString& path, qint64 size)
 {
@@ -150,7 +142,7 @@ QString headerProblem(const QString& path, qint64 size)
     const QByteArray header = f.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return QStringLiteral("no SQLite header");
-    quint32 pageSize = bigEndian(header, 16, 2);
+    quint32 pageSize = DatabaseHeaderNumber(header, 16, 2);
     if (pageSize == 1)
         pageSize = 65536;
     if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
@@ -160,8 +152,9 @@ QString headerProblem(const QString& path, qint64 size)
     if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
         return {};
     // The page count is valid when the change counter agrees with the version stamp.
-    const quint32 pages = bigEndian(header, 28, 4);
-    if (pages > 0 && bigEndian(header, 24, 4) == bigEndian(header, 92, 4) && size < qint64(pages) * pageSize)
+    const quint32 pages = DatabaseHeaderNumber(header, 28, 4);
+    const bool pagesValid = DatabaseHeaderNumber(header, 24, 4) == DatabaseHeaderNumber(header, 92, 4);
+    if (pages > 0 && pagesValid && size < qint64(pages) * pageSize)
         return QStringLiteral("file has %1 bytes, header says %2 pages of %3").arg(size).arg(pages).arg(pageSize);
     return {};
 }
