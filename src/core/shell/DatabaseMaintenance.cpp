@@ -64,6 +64,24 @@ QString resolvedName(const QString& path)
     return QString::fromStdU16String((ec ? p : resolved).lexically_normal().u16string());
 }
 
+// Whether a path names the live database file or a companion SQLite keeps beside it: a
+// backup renamed over the first would cut the connection off its file, one written as the
+// others is taken for SQLite's own and deleted at the next open.
+bool isLiveDatabaseFile(const db::Connection& live, const QString& path)
+{
+    if (live.path().isEmpty() || path.isEmpty())
+        return false;
+    if (sameFile(live.path(), path))
+        return true;
+    // The companions rarely exist, so they are compared by their resolved names.
+    const QString target = resolvedName(path);
+    const QString database = resolvedName(live.path());
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (target == database + QLatin1String(suffix))
+            return true;
+    return false;
+}
+
 // Gives the incoming file the codes the live file has handed out. False when the incoming
 // file cannot take them.
 bool keepCodesTaken(db::Connection& live, const QString& incoming)
@@ -125,24 +143,12 @@ QString ProposedBackupName(const QDate& day)
     return text::dateText(day) + QStringLiteral("_data.bak");
 }
 
-bool IsLiveDatabaseFile(const db::Connection& live, const QString& path)
-{
-    if (live.path().isEmpty() || path.isEmpty())
-        return false;
-    if (sameFile(live.path(), path))
-        return true;
-    // The companions rarely exist, so they are compared by their resolved names.
-    const QString target = resolvedName(path);
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        if (target == resolvedName(live.path()) + QLatin1String(suffix))
-            return true;
-    return false;
-}
-
 BackupOutcome BackupDatabase(db::Connection& live, const QString& target)
 {
-    if (!live.isOpen() || target.isEmpty() || IsLiveDatabaseFile(live, target))
+    if (!live.isOpen() || target.isEmpty())
         return BackupOutcome::Failed;
+    if (isLiveDatabaseFile(live, target))
+        return BackupOutcome::LiveFile;
     try {
         if (!QuickCheckProblems(live).isEmpty())
             return BackupOutcome::SourceDamaged;
