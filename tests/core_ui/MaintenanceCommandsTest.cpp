@@ -1,6 +1,7 @@
 #include "../ui/ShellTestSupport.h"
 
 #include "core/BillCode.h"
+#include "core/DatabaseChecks.h"
 #include "core/DatabaseFaults.h"
 #include "core/ProgramState.h"
 #include "core/SchemaUpgrade.h"

@@ -3,6 +3,7 @@
 #include "MaintenanceFiles.h"
 #include "core/CodeMarks.h"
 #include "core/DataFolder.h"
+#include "core/DatabaseChecks.h"
 #include "core/DatabaseFaults.h"
 #include "core/SchemaUpgrade.h"
 #include "core/SharedSql.h"

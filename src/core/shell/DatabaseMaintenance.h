@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/DatabaseChecks.h"
-
 #include <QDate>
 #include <QString>
 #include <QStringList>
