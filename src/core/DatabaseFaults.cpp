@@ -2,6 +2,7 @@
 
 #include "DatabaseChecks.h"
 #include "ErrorLog.h"
+#include "ProgramState.h"
 #include "ShareDM.h"
 #include "platform/sys/Clock.h"
 #include "platform/text/DateText.h"
@@ -30,16 +31,16 @@ QString DatabaseFaultText(DatabaseFault fault, const QString& path)
     switch (fault) {
     case DatabaseFault::Missing:
         return QStringLiteral("找不到数据库文件：%1\r\n请确认数据文件夹正确；数据文件丢失时，请把最近的备份文件"
-                              "复制到该位置并改名为 velmodata18.0.mdb，再启动本软件。")
-            .arg(name);
+                              "复制到该位置并改名为 %2，再启动本软件。")
+            .arg(name, DatabaseFileName);
     case DatabaseFault::Unresolvable:
         return QStringLiteral("数据库文件的路径无法解析：%1\r\n它是一个循环的链接，或链接指向的位置不存在、无法访问。"
                               "请检查数据文件夹中的链接（或让它指向真正的数据库文件），再启动本软件。")
             .arg(name);
     case DatabaseFault::Damaged:
         return QStringLiteral("数据库文件已损坏，无法使用：%1\r\n请退出本软件，用最近的备份文件（如“自动备份数据”"
-                              "文件夹中的 .bak 文件）替换它并改名为 velmodata18.0.mdb，再启动本软件。")
-            .arg(name);
+                              "文件夹中的 .bak 文件）替换它并改名为 %2，再启动本软件。")
+            .arg(name, DatabaseFileName);
     case DatabaseFault::ReadOnly:
         return QStringLiteral("数据文件夹只读，无法保存数据：%1\r\n请取消数据文件夹和数据库文件的只读属性"
                               "（给予写入权限），再启动本软件。")
