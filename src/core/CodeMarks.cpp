@@ -14,6 +14,10 @@ struct NumberedTable
 const NumberedTable NumberedTables[] = {
     {"aa_goods", "tablecode"}, {"aa_company", "tablecode"}, {"aa_staff", "tablecode"}, {"ss_sale", "billcode"}};
 
+// Ends an insert into xt_codemark: a mark is only ever raised, never lowered.
+const QString RaiseMark = QStringLiteral(
+    " on conflict(tablename,head) do update set code=excluded.code where excluded.code>xt_codemark.code");
+
 // The head of a code: the code without the sequence width of its table's rule.
 QString headOf(const QString& table, const QString& code)
 {
@@ -28,9 +32,8 @@ QString headOf(const QString& table, const QString& code)
 QString markStatement(const QString& table, const QString& column)
 {
     const QString old = QStringLiteral("old.") + column;
-    return QStringLiteral("insert into xt_codemark(tablename,head,code)values('%1',%2,%3)"
-                          " on conflict(tablename,head) do update set code=excluded.code where excluded.code>xt_codemark.code;")
-        .arg(table, headOf(table, old), old);
+    return QStringLiteral("insert into xt_codemark(tablename,head,code)values('%1',%2,%3)").arg(table, headOf(table, old), old)
+        + RaiseMark + QLatin1Char(';');
 }
 
 } // namespace
@@ -58,9 +61,9 @@ QString DeletedReceiptMarksStatement()
 {
     return QStringLiteral("insert into xt_codemark(tablename,head,code) select 'ss_sale',head,max(billcode) from "
                           "(select billcode,%1 as head from xt_log where opcontent like '【删除】单据%' "
-                          "and ifnull(billcode,'')<>'') where true group by head"
-                          " on conflict(tablename,head) do update set code=excluded.code where excluded.code>xt_codemark.code")
-        .arg(headOf(QStringLiteral("ss_sale"), QStringLiteral("billcode")));
+                          "and ifnull(billcode,'')<>'') where true group by head")
+               .arg(headOf(QStringLiteral("ss_sale"), QStringLiteral("billcode")))
+        + RaiseMark;
 }
 
 bool HasCodeMarks(db::Connection& connection)
@@ -111,7 +114,6 @@ void KeepCodesTaken(db::Connection& connection, const QList<CodeMark>& marks)
         q.execute(DeletedReceiptMarksStatement());
     }
     for (const CodeMark& m : marks)
-        q.execute(QStringLiteral("insert into xt_codemark(tablename,head,code)values(?,?,?) on conflict(tablename,head) "
-                                 "do update set code=excluded.code where excluded.code>xt_codemark.code"),
+        q.execute(QStringLiteral("insert into xt_codemark(tablename,head,code)values(?,?,?)") + RaiseMark,
                   {m.table, m.head, m.code});
 }

@@ -3,6 +3,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
+#include <QStringList>
+
+namespace {
+
+// The tables of the oldest layout: a file without one of them is no database of this program.
 const QStringList ProgramTables = {
     QStringLiteral("ss_sale"),       QStringLiteral("ss_saledetail"), QStringLiteral("aa_company"),
     QStringLiteral("aa_stuclass"),   QStringLiteral("aa_unit"),       QStringLiteral("aa_chargetype"),
@@ -10,8 +15,6 @@ const QStringList ProgramTables = {
     QStringLiteral("aa_staff"),      QStringLiteral("pr_printcfg"),   QStringLiteral("xt_tablekey"),
     QStringLiteral("xt_log"),        QStringLiteral("xt_billconfig"), QStringLiteral("xt_accountset"),
     QStringLiteral("xt_userinfo"),   QStringLiteral("xt_userloginpwd"), QStringLiteral("g_config")};
-
-namespace {
 
 QString checkRows(db::Connection& connection, const QString& pragma)
 {
@@ -28,7 +31,15 @@ QString checkRows(db::Connection& connection, const QString& pragma)
 
 } // namespace
 
-QString MissingProgramTables(db::Connection& connection)
+quint32 DatabaseHeaderNumber(const QByteArray& header, int at, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | quint8(header.at(at + i));
+    return value;
+}
+
+QString ProgramTablesProblem(db::Connection& connection)
 {
     db::Query q(connection);
     q.open(QStringLiteral("select lower(name) as name from sqlite_master where type='table'"));
@@ -39,7 +50,9 @@ QString MissingProgramTables(db::Connection& connection)
     for (const QString& table : ProgramTables)
         if (!present.contains(table))
             missing << table;
-    return missing.join(QLatin1Char(','));
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("the program's tables are missing: ") + missing.join(QLatin1Char(','));
 }
 
 QString IntegrityProblems(db::Connection& connection)
@@ -54,10 +67,8 @@ QString QuickCheckProblems(db::Connection& connection)
 
 QString SoundDatabaseProblem(db::Connection& connection)
 {
-    const QString missing = MissingProgramTables(connection);
-    if (!missing.isEmpty())
-        return QStringLiteral("the program's tables are missing: ") + missing;
-    return IntegrityProblems(connection);
+    const QString notOurs = ProgramTablesProblem(connection);
+    return notOurs.isEmpty() ? IntegrityProblems(connection) : notOurs;
 }
 
 QString SoundDatabaseProblem(const QString& path)

@@ -1,18 +1,19 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 namespace db { class Connection; }
 
 // What the program asks of a database file before it relies on it: at start, before a
 // journal is applied, before a restore and before a backup.
 
-// The tables of the oldest layout: a file without one of them is no database of this program.
-extern const QStringList ProgramTables;
+// A number stored big-endian in `size` bytes at offset `at` of a database file's header.
+quint32 DatabaseHeaderNumber(const QByteArray& header, int at, int size);
 
-// The program tables the file lacks, comma-separated; empty when it has them all.
-QString MissingProgramTables(db::Connection& connection);
+// Empty when the file holds every table of the program's oldest layout, else the reason
+// naming the missing ones: a file without one of them is no database of this program.
+QString ProgramTablesProblem(db::Connection& connection);
 
 // The rows of "pragma integrity_check" other than "ok"; empty for a sound database.
 QString IntegrityProblems(db::Connection& connection);

@@ -2,6 +2,7 @@
 
 #include "DatabaseChecks.h"
 #include "ErrorLog.h"
+#include "ProgramState.h"
 #include "ShareDM.h"
 #include "platform/sys/Clock.h"
 #include "platform/text/DateText.h"
@@ -30,16 +31,16 @@ QString DatabaseFaultText(DatabaseFault fault, const QString& path)
     switch (fault) {
     case DatabaseFault::Missing:
         return QStringLiteral("找不到数据库文件：%1\r\n请确认数据文件夹正确；数据文件丢失时，请把最近的备份文件"
-                              "复制到该位置并改名为 velmodata18.0.mdb，再启动本软件。")
-            .arg(name);
+                              "复制到该位置并改名为 %2，再启动本软件。")
+            .arg(name, DatabaseFileName);
     case DatabaseFault::Unresolvable:
         return QStringLiteral("数据库文件的路径无法解析：%1\r\n它是一个循环的链接，或链接指向的位置不存在、无法访问。"
                               "请检查数据文件夹中的链接（或让它指向真正的数据库文件），再启动本软件。")
             .arg(name);
     case DatabaseFault::Damaged:
         return QStringLiteral("数据库文件已损坏，无法使用：%1\r\n请退出本软件，用最近的备份文件（如“自动备份数据”"
-                              "文件夹中的 .bak 文件）替换它并改名为 velmodata18.0.mdb，再启动本软件。")
-            .arg(name);
+                              "文件夹中的 .bak 文件）替换它并改名为 %2，再启动本软件。")
+            .arg(name, DatabaseFileName);
     case DatabaseFault::ReadOnly:
         return QStringLiteral("数据文件夹只读，无法保存数据：%1\r\n请取消数据文件夹和数据库文件的只读属性"
                               "（给予写入权限），再启动本软件。")
@@ -133,14 +134,6 @@ bool readOnly(const QString& folder, const QString& file)
     return writeBitsCleared(folder) || writeBitsCleared(file);
 }
 
-quint32 bigEndian(const QByteArray& bytes, int at, int size)
-{
-    quint32 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = (value << 8) | quint8(bytes.at(at + i));
-    return value;
-}
-
 // Empty when the header is that of a whole SQLite file, else what is wrong with it.
 QString headerProblem(const QString& path, qint64 size)
 {
@@ -150,7 +143,7 @@ QString headerProblem(const QString& path, qint64 size)
     const QByteArray header = f.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return QStringLiteral("no SQLite header");
-    quint32 pageSize = bigEndian(header, 16, 2);
+    quint32 pageSize = DatabaseHeaderNumber(header, 16, 2);
     if (pageSize == 1)
         pageSize = 65536;
     if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
@@ -160,8 +153,9 @@ QString headerProblem(const QString& path, qint64 size)
     if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
         return {};
     // The page count is valid when the change counter agrees with the version stamp.
-    const quint32 pages = bigEndian(header, 28, 4);
-    if (pages > 0 && bigEndian(header, 24, 4) == bigEndian(header, 92, 4) && size < qint64(pages) * pageSize)
+    const quint32 pages = DatabaseHeaderNumber(header, 28, 4);
+    const bool pagesValid = DatabaseHeaderNumber(header, 24, 4) == DatabaseHeaderNumber(header, 92, 4);
+    if (pages > 0 && pagesValid && size < qint64(pages) * pageSize)
         return QStringLiteral("file has %1 bytes, header says %2 pages of %3").arg(size).arg(pages).arg(pageSize);
     return {};
 }

@@ -48,10 +48,7 @@ QByteArray headerOf(const QString& path)
 
 quint32 changeCounter(const QByteArray& header)
 {
-    quint32 value = 0;
-    for (int i = 24; i < 28; ++i)
-        value = (value << 8) | quint8(header.at(i));
-    return value;
+    return DatabaseHeaderNumber(header, 24, 4);
 }
 
 // Whether the journal was written by a transaction of this very file: the file's header is

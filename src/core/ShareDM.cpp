@@ -30,14 +30,6 @@ namespace {
 
 std::shared_ptr<db::BusyWait> g_busyWait;
 
-// Only a file that holds the program's own tables is a database of this program.
-void checkItIsOurs(db::Connection& c, const QString& path)
-{
-    const QString missing = MissingProgramTables(c);
-    if (!missing.isEmpty())
-        throw DatabaseFaultError(DatabaseFault::Damaged, path, QStringLiteral("the program's tables are missing: ") + missing);
-}
-
 } // namespace
 
 void SetShareConnBusyWait(std::shared_ptr<db::BusyWait> wait)
@@ -52,25 +44,22 @@ QString ConnectDatabase()
     if (auto fault = DatabaseFileFaultBeforeOpen(path))
         throw *fault;
     const QString journalAside = SetAsideForeignJournal(path);
-    auto* dm = new TShareDM1();
+    auto dm = std::make_unique<TShareDM1>();
     try {
         dm->ShareConn.setBusyWait(g_busyWait);
         dm->ShareConn.open(path, db::OpenMode::ReadWrite);
-        checkItIsOurs(dm->ShareConn, path);
+        // Only a file that holds the program's own tables is a database of this program.
+        if (const QString notOurs = ProgramTablesProblem(dm->ShareConn); !notOurs.isEmpty())
+            throw DatabaseFaultError(DatabaseFault::Damaged, path, notOurs);
     } catch (const DatabaseFaultError&) {
-        delete dm;
         throw;
     } catch (const db::DbError& e) {
-        delete dm;
         const std::optional<DatabaseFault> fault = FaultOfError(e);
         if (!fault)
             throw;
         throw DatabaseFaultError(*fault, path, e.message(), e.code());
-    } catch (...) {
-        delete dm;
-        throw;
     }
-    ShareDM1 = dm;
+    ShareDM1 = dm.release();
     return journalAside.isEmpty() ? QString() : JournalSetAsideText(journalAside);
 }
 

@@ -1,24 +1,22 @@
 #include "TableKeys.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/SqlPieces.h"
 #include "platform/db/Transaction.h"
 
 #include <QHash>
+#include <QStringList>
 #include <cmath>
 #include <vector>
 
+namespace {
+
+// The tables whose integer keys are drawn from xt_tablekey.
 const QStringList KeyedTables = {
     QStringLiteral("aa_chargetype"), QStringLiteral("aa_company"), QStringLiteral("aa_goods"),
     QStringLiteral("aa_goodstype"),  QStringLiteral("aa_remark"),  QStringLiteral("aa_staff"),
     QStringLiteral("aa_stuclass"),   QStringLiteral("aa_unit"),    QStringLiteral("sm_sms"),
     QStringLiteral("ss_sale"),       QStringLiteral("ss_saledetail"), QStringLiteral("xt_log")};
-
-namespace {
-
-QString quotedName(QString name)
-{
-    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 // The table's one integer primary-key column; empty when it has none (or a missing table).
 // A program table's key column never changes, and every save asks for keys: each thread
@@ -65,7 +63,7 @@ qint64 HighestTableKey(db::Connection& connection, const QString& table)
     if (column.isEmpty())
         return 0;
     db::Query q(connection);
-    q.open(QStringLiteral("select ifnull(max(%1),0) as k from %2").arg(quotedName(column), quotedName(table)));
+    q.open(QStringLiteral("select ifnull(max(%1),0) as k from %2").arg(db::quotedName(column), db::quotedName(table)));
     return q.asInt64(QStringLiteral("k"));
 }
 

@@ -1,13 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 
 namespace db { class Connection; }
-
-// The tables whose integer keys are drawn from xt_tablekey.
-extern const QStringList KeyedTables;
 
 // The highest value of the table's integer key column; 0 when the table is empty, missing
 // or has no single integer key.

@@ -1,6 +1,7 @@
 #include "../ui/ShellTestSupport.h"
 
 #include "core/BillCode.h"
+#include "core/DatabaseChecks.h"
 #include "core/DatabaseFaults.h"
 #include "core/ProgramState.h"
 #include "core/SchemaUpgrade.h"
@@ -224,7 +225,7 @@ TEST_F(Maintenance, BackupOntoTheLiveFileIsRefusedWhateverTheSpelling)
         prompts->expectSaveFile(target);
         prompts->expect(refused);
         BackupDatabaseCommand(*main);
-        EXPECT_EQ(BackupDatabase(ShareDM1->ShareConn, target), BackupOutcome::Failed);
+        EXPECT_EQ(BackupDatabase(ShareDM1->ShareConn, target), BackupOutcome::LiveFile);
         EXPECT_EQ(testing_support::readBytes(db()), before);
         EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
         EXPECT_FALSE(QFileInfo(target).isFile() && target.contains(QStringLiteral(".mdb-")));

@@ -3,14 +3,15 @@
 #include "MaintenanceFiles.h"
 #include "core/CodeMarks.h"
 #include "core/DataFolder.h"
+#include "core/DatabaseChecks.h"
 #include "core/DatabaseFaults.h"
-#include "core/ErrorLog.h"
 #include "core/SchemaUpgrade.h"
 #include "core/SharedSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbGate.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlPieces.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
 #include "platform/text/DateText.h"
@@ -30,12 +31,6 @@ const QStringList ClearedTables = {
     QStringLiteral("xt_log")};
 
 namespace {
-
-QString quotedName(const QString& name)
-{
-    QString n = name;
-    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 QString siblingPath(const QString& databasePath, const QString& name)
 {
@@ -68,6 +63,24 @@ QString resolvedName(const QString& path)
     }
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(p, ec);
     return QString::fromStdU16String((ec ? p : resolved).lexically_normal().u16string());
+}
+
+// Whether a path names the live database file or a companion SQLite keeps beside it: a
+// backup renamed over the first would cut the connection off its file, one written as the
+// others is taken for SQLite's own and deleted at the next open.
+bool isLiveDatabaseFile(const db::Connection& live, const QString& path)
+{
+    if (live.path().isEmpty() || path.isEmpty())
+        return false;
+    if (sameFile(live.path(), path))
+        return true;
+    // The companions rarely exist, so they are compared by their resolved names.
+    const QString target = resolvedName(path);
+    const QString database = resolvedName(live.path());
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (target == database + QLatin1String(suffix))
+            return true;
+    return false;
 }
 
 // Gives the incoming file the codes the live file has handed out. False when the incoming
@@ -131,24 +144,12 @@ QString ProposedBackupName(const QDate& day)
     return text::dateText(day) + QStringLiteral("_data.bak");
 }
 
-bool IsLiveDatabaseFile(const db::Connection& live, const QString& path)
-{
-    if (live.path().isEmpty() || path.isEmpty())
-        return false;
-    if (sameFile(live.path(), path))
-        return true;
-    // The companions rarely exist, so they are compared by their resolved names.
-    const QString target = resolvedName(path);
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        if (target == resolvedName(live.path()) + QLatin1String(suffix))
-            return true;
-    return false;
-}
-
 BackupOutcome BackupDatabase(db::Connection& live, const QString& target)
 {
-    if (!live.isOpen() || target.isEmpty() || IsLiveDatabaseFile(live, target))
+    if (!live.isOpen() || target.isEmpty())
         return BackupOutcome::Failed;
+    if (isLiveDatabaseFile(live, target))
+        return BackupOutcome::LiveFile;
     try {
         if (!QuickCheckProblems(live).isEmpty())
             return BackupOutcome::SourceDamaged;
@@ -266,8 +267,8 @@ bool RepairDatabase(db::Connection& live)
             if (marks)
                 q.execute(QStringLiteral("create temp table kept_codemark as select * from xt_codemark"));
             for (const QString& table : tables) {
-                const QString t = quotedName(table);
-                const QString tmp = quotedName(QStringLiteral("tmp_") + table);
+                const QString t = db::quotedName(table);
+                const QString tmp = db::quotedName(QStringLiteral("tmp_") + table);
                 q.execute(QStringLiteral("create table ") + tmp + QStringLiteral(" as select * from ") + t);
                 q.execute(QStringLiteral("delete from ") + t);
                 q.execute(QStringLiteral("insert into ") + t + QStringLiteral(" select * from ") + tmp);
@@ -288,8 +289,7 @@ bool RepairDatabase(db::Connection& live)
             throw db::DbError(problems);
         return true;
     } catch (const std::exception& e) {
-        AppendErrorLog(QStringLiteral("[") + text::dateTimeText(sys::now()) + QStringLiteral("]\t错误代码：10001\t错误信息：")
-                       + QString::fromUtf8(e.what()) + QStringLiteral("\r\n"));
+        LogDatabaseError(10001, QString::fromUtf8(e.what()));
         return false;
     }
 }

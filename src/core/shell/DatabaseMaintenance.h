@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/DatabaseChecks.h"
-
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -21,22 +19,18 @@ bool ClearDatabase(db::Connection& live);
 // "<yyyy-mm-dd>_data.bak".
 QString ProposedBackupName(const QDate& day);
 
-// Whether a path names the live database file, or the journal, WAL or shared-memory file
-// SQLite keeps beside it, also through another spelling of its path or a link: a backup
-// renamed over the first would cut the connection off its file, one written as the others
-// is taken for SQLite's own and deleted at the next open.
-bool IsLiveDatabaseFile(const db::Connection& live, const QString& path);
-
 enum class BackupOutcome
 {
     Done,
     SourceDamaged, // the live file fails its quick check: no backup is made
-    Failed         // refused target or a failed file step; an earlier file is left as it was
+    LiveFile,      // the target is the live database file or a companion of it: nothing is written
+    Failed         // no target or a failed file step; an earlier file is left as it was
 };
 
 // A consistent copy of the live database written to a temporary name beside the target and
 // renamed over it, so an existing file is only replaced by a complete backup of a sound
-// database. Refuses a target that is the live database file or one of its companions.
+// database. Refuses a target that is the live database file or the journal, WAL or
+// shared-memory file SQLite keeps beside it, whatever the spelling of its path or a link.
 BackupOutcome BackupDatabase(db::Connection& live, const QString& target);
 
 // Empty when the file is one of our databases that start-up would take (the program's

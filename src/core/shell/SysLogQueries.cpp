@@ -3,7 +3,6 @@
 #include "core/SharedSql.h"
 #include "platform/db/SqlPieces.h"
 #include "platform/db/ResultRow.h"
-#include "platform/text/DateText.h"
 #include "platform/text/ShownDates.h"
 
 SysLogCondition SysLogRangeCondition(SysLogRange range, const QDate& today)
@@ -35,30 +34,6 @@ SysLogCondition SysLogSearchCondition(const QString& keyword, SysLogRange range,
     c.text += QStringLiteral(" and ") + r.text;
     c.params += r.params;
     return c;
-}
-
-namespace {
-// Dates written by the program are already in its form; anything else is shown as stored.
-QString shownDateTime(const QString& stored)
-{
-    const QDateTime t = text::parseDateTime(stored);
-    return t.isValid() ? text::dateTimeText(t) : stored;
-}
-} // namespace
-
-std::vector<SysLogRow> LoadSysLogRows(db::Connection& connection, const SysLogCondition& condition)
-{
-    db::Query q(connection);
-    q.open(QStringLiteral("select logid,opname,opdate,billcode,opcontent from xt_log where 1=1 and ")
-               + condition.text + QStringLiteral(" order by logid desc"),
-           condition.params);
-    std::vector<SysLogRow> rows;
-    rows.reserve(q.recordCount());
-    for (; !q.eof(); q.next())
-        rows.push_back({q.asInt64(QStringLiteral("logid")), q.asString(QStringLiteral("opname")),
-                        shownDateTime(q.asString(QStringLiteral("opdate"))), q.asString(QStringLiteral("billcode")),
-                        q.asString(QStringLiteral("opcontent"))});
-    return rows;
 }
 
 text::TextTable LoadSysLogTable(db::Connection& connection, const SysLogCondition& condition)

@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QString>
-#include <vector>
 
 namespace db { class Connection; }
 
@@ -24,19 +23,8 @@ SysLogCondition SysLogRangeCondition(SysLogRange range, const QDate& today);
 // the range; an empty keyword gives the range alone.
 SysLogCondition SysLogSearchCondition(const QString& keyword, SysLogRange range, const QDate& today);
 
-struct SysLogRow
-{
-    qint64 logid = 0;
-    QString opname;
-    QString opdate;
-    QString billcode;
-    QString opcontent;
-};
-
-// The xt_log rows of the condition, newest first. Errors rise (db::DbError).
-std::vector<SysLogRow> LoadSysLogRows(db::Connection& connection, const SysLogCondition& condition);
-// The same rows as the system log list holds them: 操作员, 操作时间, 单据编号, 事件, then the
-// hidden logid and billcode. Errors rise (db::DbError).
+// The xt_log rows of the condition, newest first, as the system log list holds them: 操作员,
+// 操作时间, 单据编号, 事件, then the hidden logid and billcode. Errors rise (db::DbError).
 text::TextTable LoadSysLogTable(db::Connection& connection, const SysLogCondition& condition);
 
 // Deletes one log row in its own transaction; false on failure.

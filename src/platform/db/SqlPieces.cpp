@@ -49,4 +49,10 @@ Params monthRangeParams(const QDate& day)
     return dayRangeParams(first, first.addMonths(1).addDays(-1));
 }
 
+QString quotedName(const QString& name)
+{
+    QString n = name;
+    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 } // namespace db

@@ -30,4 +30,7 @@ Params dayRangeParams(const QDate& from, const QDate& to);
 // The whole calendar month of a day.
 Params monthRangeParams(const QDate& day);
 
+// A table or column name as a quoted SQL identifier: "name", inner quotes doubled.
+QString quotedName(const QString& name);
+
 } // namespace db
