@@ -48,10 +48,10 @@ ListWindow::ListWindow(const Options& options, QWidget* parent) : QWidget(parent
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    m_firstFixedAction = fixed(QStringLiteral("刷新"), "ActionRefresh", [this] { Reload(); });
-    m_firstFixedAction->setShortcut(QKeySequence(Qt::Key_F5));
-    m_firstFixedAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(m_firstFixedAction);
+    QAction* refresh = fixed(QStringLiteral("刷新"), "ActionRefresh", [this] { Reload(); });
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(refresh);
     if (options.checkBoxes) {
         fixed(QStringLiteral("全选"), "ActionCheckAll", [this] { CheckAll(); });
         fixed(QStringLiteral("全清"), "ActionClearAll", [this] { ClearAll(); });
