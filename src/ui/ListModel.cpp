@@ -314,8 +314,10 @@ void ListModel::removeIds(const std::vector<int>& ids)
 {
     std::vector<bool> gone(m_flags.size(), false);
     for (int id : ids)
-        if (id >= 0 && size_t(id) < gone.size())
+        if (id >= 0 && size_t(id) < gone.size()) {
             gone[size_t(id)] = true;
+            m_flags[size_t(id)] &= std::uint8_t(~(Checked | Selected));
+        }
     // Runs of adjacent positions to remove, first to last.
     std::vector<std::pair<int, int>> runs;
     for (int p = 0; p < int(m_order.size()); ++p) {
@@ -328,9 +330,6 @@ void ListModel::removeIds(const std::vector<int>& ids)
     }
     if (runs.empty())
         return;
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
-        for (int p = run->first; p <= run->second; ++p)
-            m_flags[size_t(m_order[size_t(p)])] &= std::uint8_t(~(Checked | Selected));
     std::erase_if(m_selected, [&](int id) { return gone[size_t(id)]; });
     if (runs.size() <= FewRuns) {
         for (auto run = runs.rbegin(); run != runs.rend(); ++run) {

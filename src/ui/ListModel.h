@@ -90,7 +90,6 @@ public:
     int appendRow(const ListRow& row);
     void writeRow(int id, const ListRow& row); // the check mark stays
     ListRow rowOf(int id) const;
-    void removeRow(int id) { removeIds({id}); }
     // Removes the rows in one pass over the list, whatever their number and order. A few
     // runs of adjacent rows leave as such; many scattered ones reset the list, which clears
     // the view's selection and current row (the caller picks the row to select).
@@ -98,7 +97,6 @@ public:
 
     // The rows the view has selected, drawn aqua by data() like checked rows.
     void setSelectedIds(const std::vector<int>& ids);
-    bool isSelected(int id) const { return has(id, Selected); }
 
     // Every row checked, unchecked or inverted; returns the number of checked rows.
     int checkAll(bool checked);

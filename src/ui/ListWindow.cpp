@@ -48,10 +48,10 @@ ListWindow::ListWindow(const Options& options, QWidget* parent) : QWidget(parent
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    m_firstFixedAction = fixed(QStringLiteral("刷新"), "ActionRefresh", [this] { Reload(); });
-    m_firstFixedAction->setShortcut(QKeySequence(Qt::Key_F5));
-    m_firstFixedAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(m_firstFixedAction);
+    QAction* refresh = fixed(QStringLiteral("刷新"), "ActionRefresh", [this] { Reload(); });
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(refresh);
     if (options.checkBoxes) {
         fixed(QStringLiteral("全选"), "ActionCheckAll", [this] { CheckAll(); });
         fixed(QStringLiteral("全清"), "ActionClearAll", [this] { ClearAll(); });
@@ -219,8 +219,6 @@ void ListWindow::removeRow(const ListItem& item)
 {
     if (!item)
         return;
-    if (m_options.checkBoxes && item.checkState() == Qt::Checked && CheckedCount > 0)
-        --CheckedCount;
     removeIds({item.id()});
     // The row the selection moved to, counted where it now stands.
     if (m_selectionMoved)
@@ -231,10 +229,14 @@ void ListWindow::removeRow(const ListItem& item)
 
 void ListWindow::removeIds(const std::vector<int>& ids)
 {
+    ListModel* model = ListView1->listModel();
+    for (int id : ids)
+        if (model->isChecked(id) && CheckedCount > 0)
+            --CheckedCount;
     // The selection moving off a removed row is counted once the rows are gone.
     m_removing = true;
     m_selectionMoved = false;
-    ListView1->listModel()->removeIds(ids);
+    model->removeIds(ids);
     m_removing = false;
 }
 
@@ -358,13 +360,10 @@ QString ListWindow::removeCheckedRows(const std::function<bool(const ListItem&)>
         ProgressRun progress(int(rows.size()));
         for (int i = int(rows.size()) - 1; i >= 0; --i) {
             const ListItem& item = rows.at(i);
-            if (remove(item)) {
+            if (remove(item))
                 removed.push_back(item.id());
-                if (m_options.checkBoxes && item.checkState() == Qt::Checked && CheckedCount > 0)
-                    --CheckedCount;
-            } else {
+            else
                 failures += hiddenValue(item, codeHidden) + QStringLiteral("：删除失败！\r\n");
-            }
             progress.step();
         }
     }

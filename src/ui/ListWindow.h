@@ -117,7 +117,6 @@ private:
     void updatePanels(bool total);
 
     Options m_options;
-    QAction* m_firstFixedAction = nullptr;
     QAction* m_exportSeparator = nullptr;
     bool m_hasCommands = false;
     QLabel* m_total = nullptr;

@@ -75,24 +75,22 @@ TEST_F(SearchBoxEnter, StudentAndItemListsSearchWithoutOpeningTheEditDialog)
     addGoods(1, QStringLiteral("XM0001"), QStringLiteral("学费"), 100);
     addGoods(2, QStringLiteral("XM0002"), QStringLiteral("书费"), 20);
 
+    // Search by code (按学号查询, 按编号查询) for "0002", then Enter in the box and on the list.
+    auto searchThenEnter = [&](auto& list, const QString& found) {
+        list.show();
+        ASSERT_EQ(list.ListView1->topLevelItemCount(), 2);
+        list.ComboBox1->setCurrentIndex(0);
+        QTest::keyClicks(list.Edit1, QStringLiteral("0002"));
+        const int dialogs = m_dialogs;
+        QTest::keyClick(list.Edit1, Qt::Key_Return);
+        EXPECT_EQ(column(list, 1), QStringList{found});
+        EXPECT_EQ(m_dialogs, dialogs);
+        enterOnTheList(list);
+        EXPECT_EQ(m_dialogs, dialogs + 1);
+        list.close();
+    };
     TForm_AA_Company students;
-    students.show();
-    ASSERT_EQ(students.ListView1->topLevelItemCount(), 2);
-    students.ComboBox1->setCurrentIndex(0); // 按学号查询
-    QTest::keyClicks(students.Edit1, QStringLiteral("0002"));
-    QTest::keyClick(students.Edit1, Qt::Key_Return);
-    EXPECT_EQ(column(students, 1), QStringList{QStringLiteral("李四")});
-    EXPECT_EQ(m_dialogs, 0);
-    enterOnTheList(students);
-    EXPECT_EQ(m_dialogs, 1);
-    students.close();
-
+    searchThenEnter(students, QStringLiteral("李四"));
     TForm_AA_Goods items;
-    items.show();
-    ASSERT_EQ(items.ListView1->topLevelItemCount(), 2);
-    items.ComboBox1->setCurrentIndex(0); // 按编号查询
-    QTest::keyClicks(items.Edit1, QStringLiteral("0002"));
-    QTest::keyClick(items.Edit1, Qt::Key_Return);
-    EXPECT_EQ(column(items, 1), QStringList{QStringLiteral("书费")});
-    EXPECT_EQ(m_dialogs, 1);
+    searchThenEnter(items, QStringLiteral("书费"));
 }

@@ -4,6 +4,9 @@
 
 namespace db {
 
+namespace {
+
+// The text with "\", "%" and "_" escaped by "\".
 QString likeEscaped(const QString& text)
 {
     QString escaped;
@@ -15,6 +18,8 @@ QString likeEscaped(const QString& text)
     }
     return escaped;
 }
+
+} // namespace
 
 QString containsPattern(const QString& keyword)
 {

@@ -14,8 +14,6 @@ namespace db {
 // pattern far below SQLite's limit on LIKE patterns.
 constexpr int KeywordMaxLength = 500;
 
-// The text with "\", "%" and "_" escaped by "\".
-QString likeEscaped(const QString& text);
 // "%<keyword>%" for a substring match, the keyword cut at its first NUL and to
 // KeywordMaxLength, and escaped.
 QString containsPattern(const QString& keyword);

@@ -5,7 +5,6 @@
 #include <QStringView>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace text {
