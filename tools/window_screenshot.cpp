@@ -48,9 +48,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
-#include <functional>
 
 namespace {
 

@@ -39,35 +39,34 @@ SqlCondition goodsCategoryCondition(const QString& levelcode)
 std::optional<SqlCondition> goodsSearchCondition(GoodsSearch item, const QString& typed, const QString& levelcode)
 {
     SqlCondition c;
-    const QString p = containsPattern(typed);
     if (typed.isEmpty()) {
         c.text = QStringLiteral(" 1=1");
     } else {
+        QStringList columns;
         switch (item) {
         case GoodsSearch::Code:
-            c = {QStringLiteral(" a.tablecode like ? escape '\\'"), {p}};
+            columns = {QStringLiteral("a.tablecode")};
             break;
         case GoodsSearch::Name:
-            c = {QStringLiteral(" (a.name like ? escape '\\' or a.namecode like ? escape '\\')"), {p, p}};
+            columns = {QStringLiteral("a.name"), QStringLiteral("a.namecode")};
             break;
         case GoodsSearch::GoodsModal:
-            c = {QStringLiteral(" a.goodsmodal like ? escape '\\'"), {p}};
+            columns = {QStringLiteral("a.goodsmodal")};
             break;
         case GoodsSearch::Unit:
-            c = {QStringLiteral(" (a.unit_name like ? escape '\\')"), {p}};
+            columns = {QStringLiteral("a.unit_name")};
             break;
         case GoodsSearch::Barcode:
-            c = {QStringLiteral(" a.barcode like ? escape '\\' "), {p}};
+            columns = {QStringLiteral("a.barcode")};
             break;
         case GoodsSearch::Fuzzy:
-            c = {QStringLiteral(" (a.tablecode like ? escape '\\' or (a.name like ? escape '\\' or "
-                                "a.namecode like ? escape '\\') or a.unit_name like ? escape '\\' or "
-                                "a.barcode like ? escape '\\')"),
-                 {p, p, p, p, p}};
+            columns = {QStringLiteral("a.tablecode"), QStringLiteral("a.name"), QStringLiteral("a.namecode"),
+                       QStringLiteral("a.unit_name"), QStringLiteral("a.barcode")};
             break;
         case GoodsSearch::ShowAll:
             return std::nullopt;
         }
+        c = containedInAny(columns, typed);
     }
     if (!levelcode.isEmpty()) {
         c.text += QStringLiteral(" and b.levelcode like ?");

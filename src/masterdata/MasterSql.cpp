@@ -68,9 +68,17 @@ QString dateCellText(const QVariant& stored)
     return text::dateTimeText(at);
 }
 
-QString containsPattern(const QString& typed)
+SqlCondition containedInAny(const QStringList& columns, const QString& typed)
 {
-    return db::containsPattern(typed);
+    const QString pattern = db::containsPattern(typed);
+    SqlCondition c;
+    QStringList pieces;
+    for (const QString& column : columns) {
+        pieces << db::likeParam(column);
+        c.params << pattern;
+    }
+    c.text = QStringLiteral(" (") + pieces.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    return c;
 }
 
 } // namespace masterdata

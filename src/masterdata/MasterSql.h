@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -38,7 +39,8 @@ qint64 insertCodedRow(const QString& table, int codeKind, const QString& insertS
 // A stored date as the lists show it: "yyyy-mm-dd", with the time only when it is not midnight.
 QString dateCellText(const QVariant& stored);
 
-// LIKE pattern for "contains", matched literally: bind it to "like ? escape '\'".
-QString containsPattern(const QString& typed);
+// " (<column> like ? or <column> like ? …)": the typed text found literally in any of the
+// columns, its pattern bound once per column.
+SqlCondition containedInAny(const QStringList& columns, const QString& typed);
 
 } // namespace masterdata

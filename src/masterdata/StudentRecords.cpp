@@ -89,48 +89,46 @@ SqlCondition studentClassCondition(const QString& className, bool root)
 std::optional<SqlCondition> studentSearchCondition(StudentSearch item, const QString& typed, const QString& className)
 {
     SqlCondition c;
-    const QString p = containsPattern(typed);
     if (typed.isEmpty()) {
         c.text = QStringLiteral(" 1=1");
     } else {
+        QStringList columns;
         switch (item) {
         case StudentSearch::Code:
-            c = {QStringLiteral(" a.tablecode like ? escape '\\'"), {p}};
+            columns = {QStringLiteral("a.tablecode")};
             break;
         case StudentSearch::Name:
-            c = {QStringLiteral(" (a.name like ? escape '\\' or a.namecode like ? escape '\\')"), {p, p}};
+            columns = {QStringLiteral("a.name"), QStringLiteral("a.namecode")};
             break;
         case StudentSearch::Linkman:
-            c = {QStringLiteral(" a.linkman like ? escape '\\'"), {p}};
+            columns = {QStringLiteral("a.linkman")};
             break;
         case StudentSearch::Phone:
-            c = {QStringLiteral(" (a.phone like ? escape '\\')"), {p}};
+            columns = {QStringLiteral("a.phone")};
             break;
         case StudentSearch::Address:
-            c = {QStringLiteral(" a.adr like ? escape '\\' "), {p}};
+            columns = {QStringLiteral("a.adr")};
             break;
         case StudentSearch::Fuzzy:
-            c = {QStringLiteral(" (a.tablecode like ? escape '\\' or (a.name like ? escape '\\' or "
-                                "a.namecode like ? escape '\\') or a.sex like ? escape '\\' or "
-                                "a.stuclass_name like ? escape '\\' or a.linkman like ? escape '\\' or "
-                                "a.phone like ? escape '\\' or a.adr like ? escape '\\')"),
-                 {p, p, p, p, p, p, p, p}};
+            columns = {QStringLiteral("a.tablecode"), QStringLiteral("a.name"), QStringLiteral("a.namecode"),
+                       QStringLiteral("a.sex"), QStringLiteral("a.stuclass_name"), QStringLiteral("a.linkman"),
+                       QStringLiteral("a.phone"), QStringLiteral("a.adr")};
             break;
         case StudentSearch::ShowAll:
             return std::nullopt;
         }
+        c = containedInAny(columns, typed);
     }
     return withClass(c, className);
 }
 
 SqlCondition studentPickerCondition(const QString& typed, const QString& className)
 {
-    const QString p = containsPattern(typed);
-    SqlCondition c{QStringLiteral("1=1 and (tablecode like ? escape '\\' or name like ? escape '\\' or "
-                                  "namecode like ? escape '\\' or linkman like ? escape '\\' or "
-                                  "phone like ? escape '\\' or stuclass_name like ? escape '\\' or "
-                                  "remark like ? escape '\\' or adr like ? escape '\\')"),
-                   {p, p, p, p, p, p, p, p}};
+    SqlCondition c = containedInAny({QStringLiteral("tablecode"), QStringLiteral("name"), QStringLiteral("namecode"),
+                                     QStringLiteral("linkman"), QStringLiteral("phone"), QStringLiteral("stuclass_name"),
+                                     QStringLiteral("remark"), QStringLiteral("adr")},
+                                    typed);
+    c.text.prepend(QStringLiteral("1=1 and"));
     return withClass(c, className);
 }
 

@@ -8,6 +8,8 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -39,11 +41,25 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(m_prompter->allAnswered()) << m_prompter->pending().join(QLatin1Char(',')).toStdString();
+        qunsetenv("SCHOOLRECEIPT_PRINT_SINK");
         QApplication::processEvents();
         sys::setPrompter(nullptr);
         DisconnectDatabase();
         ResetProgramState();
         m_clock.reset();
+    }
+
+    // From here to the test's end prints become PDF files in the returned folder, on the
+    // shipped receipt layout.
+    QString printIntoSink()
+    {
+        const QString sink = m_folder.file(QStringLiteral("sink"));
+        QDir().mkpath(sink);
+        qputenv("SCHOOLRECEIPT_PRINT_SINK", sink.toUtf8());
+        QDir().mkpath(m_folder.file(QStringLiteral("Print")));
+        QFile::copy(QStringLiteral(SR_SOURCE_DIR "/resources/Print/ss_sale1.fr3"),
+                    m_folder.file(QStringLiteral("Print/ss_sale1.fr3")));
+        return sink;
     }
 
     void exec(const QString& sql, const db::Params& params = {})

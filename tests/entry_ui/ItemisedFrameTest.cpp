@@ -88,11 +88,7 @@ TEST_F(ItemisedFrameTest, LinesComputeAmountsAndTotals)
 TEST_F(ItemisedFrameTest, AnAmountAsEnteredIsShownSavedAndPrintedToTheFen)
 {
     State().AmountDecimals = -1;
-    const QString sink = m_folder.file(QStringLiteral("sink"));
-    QDir().mkpath(sink);
-    qputenv("SCHOOLRECEIPT_PRINT_SINK", sink.toUtf8());
-    QDir().mkpath(m_folder.file(QStringLiteral("Print")));
-    QFile::copy(QStringLiteral(SR_SOURCE_DIR "/resources/Print/ss_sale1.fr3"), m_folder.file(QStringLiteral("Print/ss_sale1.fr3")));
+    const QString sink = printIntoSink();
 
     TFrame_SS_Sale_ShowDetail1* f = open();
     f->BoxCompany->setEditText(QStringLiteral("张三"));
@@ -104,7 +100,6 @@ TEST_F(ItemisedFrameTest, AnAmountAsEnteredIsShownSavedAndPrintedToTheFen)
     f->CheckBox1->setChecked(true);
     f->BitBtn1->click();
     ASSERT_GT(f->SaleId, 0);
-    qunsetenv("SCHOOLRECEIPT_PRINT_SINK");
 
     db::Query q(ShareDM1->ShareConn);
     q.open(QStringLiteral("select totalamt,cnamt,qw1||bw1||sw1||w1||q1||b1||s1||y1||j1||f1 as boxes from ss_sale where saleid=?"),
@@ -275,11 +270,7 @@ TEST_F(ItemisedFrameTest, GridConfigRefusesEachBadRow)
 
 TEST_F(ItemisedFrameTest, SmsAndPrintFollowTheSave)
 {
-    const QString sink = m_folder.file(QStringLiteral("sink"));
-    QDir().mkpath(sink);
-    qputenv("SCHOOLRECEIPT_PRINT_SINK", sink.toUtf8());
-    QDir().mkpath(m_folder.file(QStringLiteral("Print")));
-    QFile::copy(QStringLiteral(SR_SOURCE_DIR "/resources/Print/ss_sale1.fr3"), m_folder.file(QStringLiteral("Print/ss_sale1.fr3")));
+    const QString sink = printIntoSink();
     ProgramState& s = State();
     s.SmsEnabled = true;
     s.SmsAccount = QStringLiteral("acc");
@@ -313,7 +304,6 @@ TEST_F(ItemisedFrameTest, SmsAndPrintFollowTheSave)
     EXPECT_FALSE(QDir(sink).entryList(QDir::Files).isEmpty());
     f->BitBtn2->click();
     EXPECT_EQ(count(QStringLiteral("sm_sms")), 3);
-    qunsetenv("SCHOOLRECEIPT_PRINT_SINK");
 }
 
 TEST_F(ItemisedFrameTest, FeeReminderListsDueStudentsAndHandsOneOver)

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -297,11 +296,7 @@ TEST_F(SimpleFrameTest, ModificationDialogOpensMaximisedWithItsButtonsInFullView
 
 TEST_F(SimpleFrameTest, AReceiptDeletedMeanwhileIsNeitherPreviewedNorPrinted)
 {
-    const QString sink = m_folder.file(QStringLiteral("sink"));
-    QDir().mkpath(sink);
-    qputenv("SCHOOLRECEIPT_PRINT_SINK", sink.toUtf8());
-    QDir().mkpath(m_folder.file(QStringLiteral("Print")));
-    QFile::copy(QStringLiteral(SR_SOURCE_DIR "/resources/Print/ss_sale1.fr3"), m_folder.file(QStringLiteral("Print/ss_sale1.fr3")));
+    const QString sink = printIntoSink();
     State().SmsSendType = 2;
     TForm_SS_Sale window;
     TFrame_SS_Sale_HideDetail1* f = open(window);
@@ -317,7 +312,6 @@ TEST_F(SimpleFrameTest, AReceiptDeletedMeanwhileIsNeitherPreviewedNorPrinted)
     EXPECT_TRUE(QDir(sink).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(count(QStringLiteral("xt_log"), QStringLiteral("opcontent like '【打印】%'")), 0);
     EXPECT_EQ(count(QStringLiteral("sm_sms")), 0);
-    qunsetenv("SCHOOLRECEIPT_PRINT_SINK");
 }
 
 // Keys past the largest 32-bit number: the frame keeps the receipt's own key, so the

@@ -3,9 +3,7 @@
 #include "masterdata/ui/CodeListWindow.h"
 #include "platform/text/MnemonicCode.h"
 
-#include <QAction>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -21,17 +19,6 @@ protected:
     }
     std::unique_ptr<CodeListWindow> m_window;
 };
-
-namespace {
-// The captions of a context menu, "-" for a separator.
-QStringList menuCaptions(const QMenu* menu)
-{
-    QStringList out;
-    for (const QAction* a : menu->actions())
-        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    return out;
-}
-} // namespace
 
 TEST_F(CodeListTest, ContextMenuStartsWithRefresh)
 {

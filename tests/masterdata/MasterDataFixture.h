@@ -3,7 +3,9 @@
 #include "entry_ui/EntryUiFixture.h"
 #include "masterdata/ui/DialogRunner.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <functional>
 
 // The entry fixture plus a dialog runner: a dialog opened by a window is shown, handed
@@ -27,6 +29,14 @@ protected:
     {
         masterdata::setDialogRunner({});
         EntryUiTest::TearDown();
+    }
+    // The captions of a context menu, "-" for a separator.
+    static QStringList menuCaptions(const QMenu* menu)
+    {
+        QStringList out;
+        for (const QAction* a : menu->actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
     }
     std::function<void(QDialog&)> m_onDialog;
 };

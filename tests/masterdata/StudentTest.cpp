@@ -6,10 +6,8 @@
 #include "masterdata/ui/TForm_AA_Company_Edit1.h"
 #include "masterdata/ui/TForm_AA_UpdateFlag2.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLabel>
-#include <QMenu>
 #include <QStatusBar>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,13 +59,10 @@ TEST_F(StudentTest, AddNumbersAnEmptyCodeAndCopiesTheNameToTheContact)
 TEST_F(StudentTest, ContextMenuPutsTheBatchUpdatesBetweenTheCheckCommandsAndTheExport)
 {
     openWindow();
-    QStringList captions;
-    for (const QAction* a : m_window->PopupMenu1->actions())
-        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("刷新"), QStringLiteral("全选"), QStringLiteral("全清"),
-                                     QStringLiteral("反选"), QStringLiteral("-"), QStringLiteral("更新班级"),
-                                     QStringLiteral("更新性别"), QStringLiteral("更新下次交费"), QStringLiteral("-"),
-                                     QStringLiteral("导出Excel")}));
+    EXPECT_EQ(menuCaptions(m_window->PopupMenu1),
+              (QStringList{QStringLiteral("刷新"), QStringLiteral("全选"), QStringLiteral("全清"), QStringLiteral("反选"),
+                           QStringLiteral("-"), QStringLiteral("更新班级"), QStringLiteral("更新性别"),
+                           QStringLiteral("更新下次交费"), QStringLiteral("-"), QStringLiteral("导出Excel")}));
 }
 
 TEST_F(StudentTest, TypedDatesAreSavedAndBlankOnesStayNull)

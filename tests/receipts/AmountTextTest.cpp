@@ -2,6 +2,7 @@
 #include "core/ReportFunctions.h"
 #include "receipts/entry/AmountText.h"
 #include "receipts/entry/ReceiptReportFunctions.h"
+#include "platform/text/NumberText.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -55,7 +56,7 @@ TEST(RoundToFen, HalfAwayFromZeroOnTheDecimalText)
     EXPECT_TRUE(std::isnan(receipts::roundToFen(NAN)));
 }
 
-TEST(FixedDecimal, RoundsTheDecimalTextHalfAwayFromZero)
+TEST(FixedNumber, RoundsTheDecimalTextHalfAwayFromZero)
 {
     const struct { double value; int decimals; const char* text; } cases[] = {
         {0.125, 2, "0.13"}, {-0.125, 2, "-0.13"}, {2.675, 2, "2.68"}, {2.5, 0, "3"}, {-2.5, 0, "-3"},
@@ -64,8 +65,8 @@ TEST(FixedDecimal, RoundsTheDecimalTextHalfAwayFromZero)
         {1.0 / 3, 6, "0.333333"}, {2.0 / 3, 6, "0.666667"}, {1e20, 0, "100000000000000000000"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(receipts::fixedDecimal(c.value, c.decimals), QString::fromLatin1(c.text)) << c.value << " " << c.decimals;
-    EXPECT_EQ(receipts::fixedDecimal(NAN, 2), QString());
+        EXPECT_EQ(text::fixedNumber(c.value, c.decimals), QString::fromLatin1(c.text)) << c.value << " " << c.decimals;
+    EXPECT_EQ(text::fixedNumber(NAN, 2), QString());
 }
 
 TEST(FormatAmount, FollowsAmountDecimals)

@@ -4,6 +4,9 @@
 #include "receipts/entry/ReceiptWriter.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 // Receipts saved through the real writer on the entry fixture's database.
 class ReportsUiTest : public EntryUiTest
@@ -32,4 +35,15 @@ protected:
         return {code, name, {}, QStringLiteral("次"), qty, amt, amt, remark};
     }
     QDate today() const { return QDate(2024, 5, 6); }
+    // The part of a line edit its text is drawn in.
+    static int textAreaWidth(QLineEdit* edit)
+    {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth =
+            edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        const QMargins margins = edit->textMargins();
+        return contents.width() - margins.left() - margins.right() - 4; // 2 pixels free on either side
+    }
 };

@@ -22,7 +22,6 @@ BlankDateEdit::BlankDateEdit(QWidget* parent) : QDateEdit(parent)
         if (!m_blank)
             return;
         showDated(d);
-        m_text = text::dateText(d);
     };
     connect(calendarWidget(), &QCalendarWidget::clicked, this, picked);
     connect(calendarWidget(), &QCalendarWidget::activated, this, picked);
@@ -37,7 +36,6 @@ void BlankDateEdit::setDateText(const QString& value)
         return;
     }
     showDated(at.date());
-    m_text = text::dateText(at.date());
 }
 
 void BlankDateEdit::setBlank()
@@ -53,6 +51,7 @@ void BlankDateEdit::setBlank()
 void BlankDateEdit::showDated(const QDate& date)
 {
     m_blank = false;
+    m_text = text::dateText(date);
     m_setting = true;
     setDate(date);
     m_setting = false;
@@ -92,7 +91,6 @@ void BlankDateEdit::stepBy(int steps)
     if (m_blank) {
         // The first step out of a blank picker shows its date, today.
         showDated(sys::today());
-        m_text = text::dateText(date());
         setSelectedSection(QDateTimeEdit::DaySection);
         return;
     }
@@ -115,7 +113,6 @@ void BlankDateEdit::keyPressEvent(QKeyEvent* event)
     if (m_blank && digit) {
         // Typed digits fill in a date from its year on.
         showDated(sys::today());
-        m_text = text::dateText(date());
         setSelectedSection(QDateTimeEdit::YearSection);
     }
     const QDateTimeEdit::Section before = currentSection();

@@ -32,7 +32,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    // Shows `date` as a dated picker, without counting it as the user's pick.
+    // Shows `date` as a dated picker and takes it as the date text, without the round
+    // through dateChanged.
     void showDated(const QDate& date);
     void refreshText();
 

@@ -6,19 +6,17 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace masterdata;
 
 TForm_AA_UpdateFlag2::TForm_AA_UpdateFlag2(QWidget* parent) : QDialog(parent)
 {
-    const UpdateDialogFrame frame = beginUpdateDialog(this, "TForm_AA_UpdateFlag2", QStringLiteral("更新班级"));
     Label1 = new QLabel(QStringLiteral("更新学员班级为："), this);
-    frame.panel->addWidget(Label1);
     BoxGoodsFlag = new QComboBox(this);
     BoxGoodsFlag->setObjectName(QStringLiteral("BoxGoodsFlag"));
     BoxGoodsFlag->setMaxVisibleItems(20);
-    const UpdateDialogButtons buttons = finishUpdateDialog(this, frame, BoxGoodsFlag);
+    const UpdateDialogButtons buttons =
+        layOutUpdateDialog(this, "TForm_AA_UpdateFlag2", QStringLiteral("更新班级"), Label1, BoxGoodsFlag);
     BitBtn2 = buttons.ok;
     BitBtn3 = buttons.cancel;
     connect(BitBtn2, &QPushButton::clicked, this, [this] {

@@ -2,26 +2,25 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace masterdata {
 
-UpdateDialogFrame beginUpdateDialog(QDialog* dialog, const char* objectName, const QString& title)
+UpdateDialogButtons layOutUpdateDialog(QDialog* dialog, const char* objectName, const QString& title, QLabel* label,
+                                       QWidget* field)
 {
     dialog->setObjectName(QString::fromLatin1(objectName));
     dialog->setWindowTitle(title);
     dialog->resize(347, 165);
     auto* layout = new QHBoxLayout(dialog);
-    return {layout, new QVBoxLayout};
-}
-
-UpdateDialogButtons finishUpdateDialog(QDialog* dialog, const UpdateDialogFrame& frame, QWidget* field)
-{
+    auto* panel = new QVBoxLayout;
+    panel->addWidget(label);
     field->setFixedWidth(210);
-    frame.panel->addWidget(field);
-    frame.panel->addStretch(1);
-    frame.layout->addLayout(frame.panel, 1);
+    panel->addWidget(field);
+    panel->addStretch(1);
+    layout->addLayout(panel, 1);
     auto* buttons = new QVBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("确定(&O)"), dialog);
     ok->setObjectName(QStringLiteral("BitBtn2"));
@@ -30,7 +29,7 @@ UpdateDialogButtons finishUpdateDialog(QDialog* dialog, const UpdateDialogFrame&
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addStretch(1);
-    frame.layout->addLayout(buttons);
+    layout->addLayout(buttons);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return {ok, cancel};
 }

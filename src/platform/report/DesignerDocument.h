@@ -11,14 +11,14 @@
 
 namespace report {
 
-// The layout being designed and every edit of it. Each edit is one small undo command on
-// the document's stack; a refused value changes nothing and pushes nothing.
 // How several objects are lined up: along the outermost edge of the group, or to the size of
 // the first one.
 enum class DesignerAlignment { Left, Right, Top, Bottom, SameWidth, SameHeight };
 // The command's name, as the tool bar and the undo step show it.
 QString alignmentName(DesignerAlignment how);
 
+// The layout being designed and every edit of it. Each edit is one small undo command on
+// the document's stack; a refused value changes nothing and pushes nothing.
 class DesignerDocument : public QObject
 {
     Q_OBJECT

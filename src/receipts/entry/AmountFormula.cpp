@@ -1,6 +1,5 @@
 #include "AmountFormula.h"
 
-#include "AmountText.h"
 #include "platform/text/NumberText.h"
 
 #include <cmath>
@@ -155,7 +154,7 @@ QString evaluate(QString t, bool nested)
         t.replace(0, end, written(v));
     }
 
-    const QString rounded = receipts::fixedDecimal(number(t), 6);
+    const QString rounded = text::fixedNumber(number(t), 6);
     return written(number(rounded));
 }
 

@@ -7,11 +7,6 @@
 
 namespace receipts {
 
-QString fixedDecimal(double value, int decimals)
-{
-    return text::fixedNumber(value, decimals);
-}
-
 double roundToFen(double amount)
 {
     return text::roundedNumber(amount, 2);
@@ -24,10 +19,10 @@ QString FormatAmount(double value, int decimals)
     // Fewer decimals than the fen round the value once, straight from its text; more show
     // the amount to the fen with trailing zeros.
     if (decimals >= 0 && decimals <= 2)
-        return receipts::fixedDecimal(value, decimals);
+        return text::fixedNumber(value, decimals);
     const double amount = receipts::roundToFen(value);
     if (decimals > 2 && decimals <= 5)
-        return receipts::fixedDecimal(amount, decimals);
+        return text::fixedNumber(amount, decimals);
     return text::generalNumber(amount);
 }
 
@@ -38,7 +33,7 @@ QString FormatAmount(double value)
 
 QString GetAmountDigit(int position, double amount)
 {
-    const QString t = receipts::fixedDecimal(amount, 2);
+    const QString t = text::fixedNumber(amount, 2);
     const qsizetype len = t.size();
     auto fromEnd = [&](qsizetype n) { return len >= n ? QString(t.at(len - n)) : QString(); };
     switch (position) {
@@ -57,7 +52,7 @@ QString AmtToCN(double amount)
     static const char16_t* const units[] = {u"元", u"拾", u"佰", u"仟", u"万", u"拾", u"佰", u"仟",
                                             u"亿", u"拾", u"佰", u"仟", u"万亿", u"拾", u"佰"};
     // The amount to the fen, as the digit boxes show it: never cut, never a negative zero.
-    const QString t = receipts::fixedDecimal(amount, 2);
+    const QString t = text::fixedNumber(amount, 2);
     if (t.isEmpty())
         return QString();
     qsizetype i = 0;

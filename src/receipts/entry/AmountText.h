@@ -6,9 +6,6 @@
 
 namespace receipts {
 
-// The fixed-decimal form of text::fixedNumber (0.125 → "0.13", 2.675 → "2.68").
-QString fixedDecimal(double value, int decimals);
-
 // A receipt amount to the fen, half away from zero on its decimal text (1.005 → 1.01,
 // -0.001 → 0). Line amounts and totals go through it before they are shown, stored,
 // written in capital figures or split into digit boxes.

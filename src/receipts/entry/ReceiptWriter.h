@@ -30,9 +30,10 @@ struct ReceiptSaveRules
 // Saves a new receipt (draft.saleId 0) or modifies a saved one, in one transaction on the
 // connection: receipt number and key, the 【新增】/【修改】 log row, missing masters, the
 // ss_sale row, every non-blank line of the draft with its masters, and the student's
-// dates. Line amounts and the total are stored rounded to the fen. Any failure rolls back everything, xt_tablekey included. Run CheckReceipt first:
-// the writer checks only what it must to store numbers (the total, quantities, prices
-// and amounts must read as finite numbers). Uses State().CurOperatorName.
+// dates. Line amounts and the total are stored rounded to the fen. Any failure rolls back
+// everything, xt_tablekey included. Run CheckReceipt first: the writer checks only what it
+// must to store numbers (the total, quantities, prices and amounts must read as finite
+// numbers). Uses State().CurOperatorName.
 SaveOutcome SaveReceipt(db::Connection& connection, const ReceiptDraft& draft, const ReceiptSaveRules& rules = {});
 SaveOutcome SaveReceipt(const ReceiptDraft& draft); // on ShareDM1->ShareConn
 

@@ -58,22 +58,27 @@ namespace {
 report::ReportDataset amountsToTheFen(const report::ReportDataset& ds, const QStringList& amountFields,
                                       const QString& capitalField)
 {
+    QList<int> amounts;
+    for (const QString& field : amountFields)
+        if (const int i = ds.fieldIndex(field); i >= 0)
+            amounts << i;
+    const int capital = capitalField.isEmpty() || !HasReportFunction(QStringLiteral("AmtToCN"))
+                            ? -1
+                            : ds.fieldIndex(capitalField);
     report::ReportDataset out(ds.name(), ds.fields());
     for (int r = 0; r < ds.rowCount(); ++r) {
         QVariantList row;
         for (const QString& f : ds.fields())
             row << ds.value(r, f);
-        for (const QString& field : amountFields) {
-            const int i = ds.fieldIndex(field);
-            if (i < 0 || row[i].typeId() != QMetaType::Double)
+        for (const int i : amounts) {
+            if (row[i].typeId() != QMetaType::Double)
                 continue;
             const double stored = row[i].toDouble();
             const double amount = text::roundedNumber(stored, 2);
             if (amount == stored)
                 continue;
             row[i] = amount;
-            const int capital = capitalField.isEmpty() ? -1 : ds.fieldIndex(capitalField);
-            if (capital >= 0 && HasReportFunction(QStringLiteral("AmtToCN")))
+            if (capital >= 0)
                 row[capital] = CallReportFunction(QStringLiteral("AmtToCN"), {amount}).toString();
         }
         out.addRow(row);

@@ -45,7 +45,7 @@ std::vector<TextRow> LoadSummaryRows(int kind, const BoundCondition& condition)
     const QString lines = QStringLiteral(" from ss_saledetail a left join ss_sale b on a.saleid=b.saleid where 1=1 ")
         + condition.sql;
     const QString quantitySum = QuantitySumSql(QStringLiteral("qty")) + QStringLiteral(" as qty");
-    QStringList fields;
+    QStringList keys; // the group's columns; its sums follow them
     if (kind == 0) {
         // One catalogue entry per code, so a code listed twice in aa_goods cannot count its lines twice.
         q.open(QStringLiteral("select iif(a.qty is null,0,a.qty) as by_qty,iif(a.amt is null,0,a.amt) as by_amt,"
@@ -54,8 +54,8 @@ std::vector<TextRow> LoadSummaryRows(int kind, const BoundCondition& condition)
                    + QStringLiteral(" group by a.tablecode) a left join aa_goods b on b.goodsid=(select min(g.goodsid) "
                                     "from aa_goods g where g.tablecode=a.tablecode) order by b.tablecode"),
                condition.params);
-        fields = {QStringLiteral("tablecode"), QStringLiteral("name"), QStringLiteral("goodsmodal"),
-                  QStringLiteral("unit_name"), QStringLiteral("by_qty"), QStringLiteral("by_amt")};
+        keys = {QStringLiteral("tablecode"), QStringLiteral("name"), QStringLiteral("goodsmodal"),
+                QStringLiteral("unit_name")};
     } else {
         const QString column = QString::fromLatin1(HeaderKinds[kind - 1].column);
         q.open(QStringLiteral("select iif(a.qty is null,0,a.qty) as by_qty,iif(a.amt is null,0,a.amt) as by_amt,a.%1 "
@@ -63,15 +63,15 @@ std::vector<TextRow> LoadSummaryRows(int kind, const BoundCondition& condition)
                        .arg(column)
                    + quantitySum + QStringLiteral(",sum(amt) as amt") + lines + QStringLiteral(" group by b.%1) a").arg(column),
                condition.params);
-        fields = {column, QStringLiteral("by_qty"), QStringLiteral("by_amt")};
+        keys = {column};
     }
     std::vector<TextRow> rows;
     for (; !q.eof(); q.next()) {
         TextRow row;
-        for (const QString& f : fields)
+        for (const QString& f : keys)
             row.cells << q.asString(f);
-        row.cells[row.cells.size() - 2] = QuantitySumText(q.asDouble(QStringLiteral("by_qty")));
-        row.cells.last() = MoneySumText(q.asDouble(QStringLiteral("by_amt")));
+        row.cells << QuantitySumText(q.asDouble(QStringLiteral("by_qty")))
+                  << MoneySumText(q.asDouble(QStringLiteral("by_amt")));
         // A marker before the group key: a group with an empty key is still a group, not the totals row.
         row.hidden << QStringLiteral("g") << row.cells.first();
         rows.push_back(row);

@@ -5,7 +5,8 @@
 class QDialog;
 class QToolButton;
 
-// "操作日志": the operation-log rows of one receipt in the order written.
+// "操作日志": the operation-log rows of one receipt in the order written. Esc and 退出 close
+// the dialog that holds the list.
 class TForm_AA_OperatorLog : public ListWindow
 {
     Q_OBJECT
@@ -20,7 +21,6 @@ public:
 
 protected:
     std::vector<ListRow> loadRows() override;
-    // Esc and 退出 close the dialog that holds the list.
 };
 
 // Runs the window modally for one receipt (the handler behind ShowBillOpLog).
