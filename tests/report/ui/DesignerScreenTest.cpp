@@ -25,6 +25,10 @@ QString shownValue(DesignerPropertyPanel* panel, const QString& name)
 TEST(ReportDesignerScreen, FitsTheScreensWorkArea)
 {
     DesignerFixture f;
+    // It opens maximised; restored, it must still fit the work area.
+    f.dialog->showNormal();
+    QApplication::processEvents();
+    EXPECT_FALSE(f.dialog->isMaximized());
     const QRect available = f.dialog->screen()->availableGeometry();
     EXPECT_LE(f.dialog->frameGeometry().width(), available.width());
     EXPECT_LE(f.dialog->frameGeometry().height(), available.height());
