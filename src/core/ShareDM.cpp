@@ -43,7 +43,7 @@ QString ConnectDatabase()
     const QString path = DatabasePath();
     if (auto fault = DatabaseFileFaultBeforeOpen(path))
         throw *fault;
-    const QString journalAside = SetAsideForeignJournal(path);
+    const JournalGuardResult journal = GuardHotJournal(path);
     auto dm = std::make_unique<TShareDM1>();
     try {
         dm->ShareConn.setBusyWait(g_busyWait);
@@ -60,7 +60,7 @@ QString ConnectDatabase()
         throw DatabaseFaultError(*fault, path, e.message(), e.code());
     }
     ShareDM1 = dm.release();
-    return journalAside.isEmpty() ? QString() : JournalSetAsideText(journalAside);
+    return JournalGuardText(journal);
 }
 
 void DisconnectDatabase()
