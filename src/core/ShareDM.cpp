@@ -5,6 +5,7 @@
 #include "DatabaseChecks.h"
 #include "DatabaseFaults.h"
 #include "JournalGuard.h"
+#include "ProgramColumns.h"
 #include "platform/db/DbError.h"
 
 TShareDM1* ShareDM1 = nullptr;
@@ -51,6 +52,9 @@ QString ConnectDatabase()
         // Only a file that holds the program's own tables is a database of this program.
         if (const QString notOurs = ProgramTablesProblem(dm->ShareConn); !notOurs.isEmpty())
             throw DatabaseFaultError(DatabaseFault::Damaged, path, notOurs);
+        // Nor is one that lacks a column the program uses: every save would fail.
+        if (const QString lacking = ProgramColumnsProblem(dm->ShareConn); !lacking.isEmpty())
+            throw DatabaseFaultError(DatabaseFault::Damaged, path, lacking, 0, lacking);
     } catch (const DatabaseFaultError&) {
         throw;
     } catch (const db::DbError& e) {

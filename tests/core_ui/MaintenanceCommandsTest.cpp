@@ -444,6 +444,52 @@ TEST_F(Maintenance, RestoreRefusesWhatItCannotUse)
     EXPECT_TRUE(terminations.isEmpty());
 }
 
+// A file that lacks a column the program uses, even after the upgrade steps, is refused by
+// the restore (the live file untouched) and by start-up; one that lacks only what the
+// upgrade adds is taken.
+TEST_F(Maintenance, RestoreAndStartUpRefuseAFileLackingAColumnOfTheProgram)
+{
+    const QString backup = folder.file(QStringLiteral("b.bak"));
+    ASSERT_EQ(BackupDatabase(ShareDM1->ShareConn, backup), BackupOutcome::Done);
+    auto lacking = [&](const QString& column) {
+        const QString path = folder.file(QStringLiteral("no_%1.bak").arg(column));
+        EXPECT_TRUE(QFile::copy(backup, path));
+        db::Connection c;
+        c.open(path);
+        c.execute(QStringLiteral("alter table ss_sale drop column ") + column);
+        EXPECT_EQ(SoundDatabaseProblem(c), QString());
+        EXPECT_FALSE(IsNewerSchema(c));
+        return path;
+    };
+    const QString noTotal = lacking(QStringLiteral("totalamt"));
+    const QString noBillType = lacking(QStringLiteral("billtype"));
+    const QString refusal = QStringLiteral("所选文件不是有效的备份文件！\r\n原因：数据表 ss_sale 缺少本软件要用的列 totalamt。");
+
+    const QByteArray live = testing_support::readBytes(db());
+    expectQuestion(RestoreQuestion);
+    prompts->expectOpenFile(noTotal);
+    prompts->expect(refusal);
+    RestoreDatabaseCommand(*main);
+    EXPECT_EQ(testing_support::readBytes(db()), live);
+    EXPECT_TRUE(terminations.isEmpty());
+    EXPECT_EQ(RestoreDatabase(ShareDM1->ShareConn, noBillType).outcome, RestoreOutcome::Restored);
+
+    main.reset();
+    DisconnectDatabase();
+    ASSERT_TRUE(QFile::remove(db()));
+    ASSERT_TRUE(QFile::copy(noTotal, db()));
+    const QByteArray file = testing_support::readBytes(db());
+    try {
+        ConnectDatabase();
+        ADD_FAILURE() << "start-up took a file without ss_sale.totalamt";
+    } catch (const DatabaseFaultError& e) {
+        EXPECT_EQ(e.fault(), DatabaseFault::Damaged);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("数据表 ss_sale 缺少本软件要用的列 totalamt"))) << e.what();
+    }
+    EXPECT_EQ(ShareDM1, nullptr);
+    EXPECT_EQ(testing_support::readBytes(db()), file);
+}
+
 TEST_F(Maintenance, RepairCopiesEveryUserTableButThePasteErrors)
 {
     exec(QStringLiteral("create table \"粘贴错误1\" (a integer)"));

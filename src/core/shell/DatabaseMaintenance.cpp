@@ -5,6 +5,7 @@
 #include "core/DataFolder.h"
 #include "core/DatabaseChecks.h"
 #include "core/DatabaseFaults.h"
+#include "core/ProgramColumns.h"
 #include "core/SchemaUpgrade.h"
 #include "core/SharedSql.h"
 #include "platform/db/Connection.h"
@@ -170,19 +171,37 @@ BackupOutcome BackupDatabase(db::Connection& live, const QString& target)
     return ok ? BackupOutcome::Done : BackupOutcome::Failed;
 }
 
-QString DatabaseFileProblem(const QString& path)
+namespace {
+
+struct FileCheck
+{
+    QString problem; // empty for a file start-up would take
+    QString reason;  // what the user is told of it, where the program can say it in their words
+};
+
+FileCheck checkDatabaseFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        return QStringLiteral("文件不存在");
+        return {QStringLiteral("文件不存在"), {}};
     try {
         db::Connection c;
         c.open(path, db::OpenMode::ReadWrite);
         if (IsNewerSchema(c))
-            return QStringLiteral("数据文件来自更新版本的软件");
-        return SoundDatabaseProblem(c);
+            return {QStringLiteral("数据文件来自更新版本的软件"), {}};
+        if (const QString unsound = SoundDatabaseProblem(c); !unsound.isEmpty())
+            return {unsound, {}};
+        const QString lacking = ProgramColumnsProblem(c);
+        return {lacking, lacking};
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        return {QString::fromUtf8(e.what()), {}};
     }
+}
+
+} // namespace
+
+QString DatabaseFileProblem(const QString& path)
+{
+    return checkDatabaseFile(path).problem;
 }
 
 RestoreResult RestoreDatabase(db::Connection& live, const QString& backup)
@@ -198,9 +217,10 @@ RestoreResult RestoreDatabase(db::Connection& live, const QString& backup)
         files.remove(incoming);
         return result;
     }
-    if (!DatabaseFileProblem(incoming).isEmpty()) {
+    if (const FileCheck check = checkDatabaseFile(incoming); !check.problem.isEmpty()) {
         files.remove(incoming);
         result.outcome = RestoreOutcome::NotABackup;
+        result.refusalReason = check.reason;
         return result;
     }
     if (!keepCodesTaken(live, incoming)) {

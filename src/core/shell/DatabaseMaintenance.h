@@ -34,7 +34,8 @@ enum class BackupOutcome
 BackupOutcome BackupDatabase(db::Connection& live, const QString& target);
 
 // Empty when the file is one of our databases that start-up would take (the program's
-// tables, integrity) from a layout this program knows, else the reason.
+// tables, integrity, the columns the program uses) from a layout this program knows, else
+// the reason.
 QString DatabaseFileProblem(const QString& path);
 
 enum class RestoreOutcome
@@ -48,6 +49,7 @@ struct RestoreResult
 {
     RestoreOutcome outcome = RestoreOutcome::Failed;
     QString replacedKeptAs; // where the replaced database now lies (after a restore)
+    QString refusalReason;  // why the file is no backup, in the user's words, when that can be said
 };
 
 // Replaces the database file by a sound backup: copied beside the database first, checked,
