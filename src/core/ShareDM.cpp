@@ -6,7 +6,10 @@
 #include "DatabaseFaults.h"
 #include "JournalGuard.h"
 #include "ProgramColumns.h"
+#include "RestoreLeftovers.h"
 #include "platform/db/DbError.h"
+
+#include <QStringList>
 
 TShareDM1* ShareDM1 = nullptr;
 
@@ -44,6 +47,7 @@ QString ConnectDatabase()
     const QString path = DatabasePath();
     if (auto fault = DatabaseFileFaultBeforeOpen(path))
         throw *fault;
+    const QString restoredKept = SettleRestoreLeftovers(path);
     const JournalGuardResult journal = GuardHotJournal(path);
     auto dm = std::make_unique<TShareDM1>();
     try {
@@ -64,7 +68,12 @@ QString ConnectDatabase()
         throw DatabaseFaultError(*fault, path, e.message(), e.code());
     }
     ShareDM1 = dm.release();
-    return JournalGuardText(journal);
+    QStringList notices;
+    if (!restoredKept.isEmpty())
+        notices << RestoreSettledText(restoredKept);
+    if (const QString text = JournalGuardText(journal); !text.isEmpty())
+        notices << text;
+    return notices.join(QStringLiteral("\r\n\r\n"));
 }
 
 void DisconnectDatabase()

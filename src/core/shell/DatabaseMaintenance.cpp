@@ -6,6 +6,7 @@
 #include "core/DatabaseChecks.h"
 #include "core/DatabaseFaults.h"
 #include "core/ProgramColumns.h"
+#include "core/RestoreLeftovers.h"
 #include "core/SchemaUpgrade.h"
 #include "core/SharedSql.h"
 #include "platform/db/Connection.h"
@@ -211,7 +212,9 @@ RestoreResult RestoreDatabase(db::Connection& live, const QString& backup)
     if (path.isEmpty())
         return result;
     MaintenanceFiles& files = maintenanceFiles();
-    const QString incoming = path + QStringLiteral(".restore");
+    // What an earlier restore stopped midway left never blocks this one.
+    SettleRestoreLeftovers(path);
+    const QString incoming = RestoreScratchPath(path);
     files.remove(incoming);
     if (!files.copy(backup, incoming)) {
         files.remove(incoming);
@@ -227,19 +230,22 @@ RestoreResult RestoreDatabase(db::Connection& live, const QString& backup)
         files.remove(incoming);
         return result;
     }
-    const QString kept = FreeDatedName(siblingPath(path, QString()), QStringLiteral("_恢复前_data.bak"), sys::now());
+    const QString kept = RestoreKeptPath(path);
     db::GateLock gate;
     live.close();
-    // A copy, not a rename: the database name never stands empty.
+    // A copy, not a rename: the database name never stands empty. The copy gets its dated
+    // name only after the switch, so a restore stopped before it leaves nothing that claims
+    // to hold the file "before the restore" (start-up removes the kept file then).
     const bool ok = files.copy(path, kept) && files.rename(incoming, path);
     if (!ok) {
-        files.remove(incoming);
         files.remove(kept);
+        files.remove(incoming);
     }
     reopen(live, path);
     if (ok) {
         result.outcome = RestoreOutcome::Restored;
-        result.replacedKeptAs = kept;
+        const QString dated = BeforeRestoreName(path, sys::now());
+        result.replacedKeptAs = files.rename(kept, dated) ? dated : kept;
     }
     return result;
 }

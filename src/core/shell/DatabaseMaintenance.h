@@ -55,7 +55,9 @@ struct RestoreResult
 // Replaces the database file by a sound backup: copied beside the database first, checked,
 // given the live file's taken codes (so no number is handed out twice), then renamed over
 // it while the connection is closed and the database gate held. The replaced file is kept
-// in the data folder as "<yyyy-mm-dd_hhmmss>_恢复前_data.bak". The connection is opened again
+// in the data folder as "<yyyy-mm-dd_hhmmss>_恢复前_data.bak". What an earlier restore
+// stopped midway left is settled first; a stop at any point leaves the old file or the new
+// one whole (RestoreLeftovers.h). The connection is opened again
 // on whichever file is in place. The caller stops every other connection (the SMS sender)
 // first and ends the program after a success.
 RestoreResult RestoreDatabase(db::Connection& live, const QString& backup);
