@@ -1,6 +1,7 @@
 #include "core/DatabaseChecks.h"
 #include "core/DatabaseFaults.h"
 #include "core/JournalGuard.h"
+#include "core/JournalRollback.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "platform/db/DbError.h"
@@ -360,6 +361,17 @@ TEST_F(JournalOfACopy, NoReceiptIsLostWithoutAKeptCopyTheMessageNames)
             ASSERT_TRUE(sqliteLosesTheNewestSilently(journal));
         }
         const QByteArray before = readBytes(db);
+        {
+            // The guard's reading of the journal agrees with what SQLite does with it.
+            TempFolder trial;
+            const QString copy = trial.file(QStringLiteral("t.mdb"));
+            ASSERT_TRUE(QFile::copy(db, copy));
+            ASSERT_TRUE(writeBytes(copy + QStringLiteral("-journal"), journal));
+            db::Connection c;
+            c.open(copy);
+            c.close();
+            EXPECT_EQ(RollbackChangesNothing(db, db + QStringLiteral("-journal")), readBytes(copy) == before);
+        }
 
         const QString notice = ConnectDatabase();
         ASSERT_NE(ShareDM1, nullptr);
