@@ -48,8 +48,12 @@ bool RollbackChangesNothing(const QString& databasePath, const QString& journalP
         return true;
     const quint32 sectorSize = number(header, 20);
     quint32 pageSize = number(header, 24);
-    if (pageSize == 0) // a journal of an empty transaction; SQLite takes the file's own
-        pageSize = DatabaseHeaderNumber(file.read(18), 16, 2);
+    if (pageSize == 0) { // SQLite takes the file's own
+        const QByteArray fileHeader = file.read(18);
+        if (fileHeader.size() < 18)
+            return false;
+        pageSize = DatabaseHeaderNumber(fileHeader, 16, 2);
+    }
     if (pageSize == 1)
         pageSize = 65536;
     const auto power = [](quint32 n) { return n != 0 && (n & (n - 1)) == 0; };

@@ -275,17 +275,19 @@ protected:
     {
         return QDir(folder.path()).entryList({QStringLiteral("*回滚前*"), QStringLiteral("*-journal.*")}, QDir::Files);
     }
-    // What SQLite alone makes of the file with this journal: whether it loses the newest
-    // receipt while the file still looks whole.
-    bool sqliteLosesTheNewestSilently(const QByteArray& journal)
+    // The file as SQLite leaves it once it has rolled this journal back (tried on a copy).
+    QString rolledBackCopy(const TempFolder& trial, const QByteArray& journal) const
     {
-        TempFolder trial;
         const QString copy = trial.file(QStringLiteral("t.mdb"));
         if (!QFile::copy(db, copy) || !writeBytes(copy + QStringLiteral("-journal"), journal))
-            return false;
+            return {};
         db::Connection c;
         c.open(copy);
-        return !holdsNewest(c) && IntegrityProblems(c).isEmpty();
+        return copy;
+    }
+    static quint32 changeCounter(const QString& path)
+    {
+        return DatabaseHeaderNumber(readBytes(path).left(100), 24, 4);
     }
 
     // Receipts 1 to 600 of a hundred bytes each, so a receipt more fits the last page.
@@ -317,6 +319,7 @@ TEST_F(JournalOfACopy, NoReceiptIsLostWithoutAKeptCopyTheMessageNames)
         QStringList change;
         Expect expect;
         bool fileAsBefore = false; // the crash came after the journal was written, before the file
+        bool pageOneInJournal = false;
     };
     // Rewrites every receipt and its index entries where they lie, the newest pages first, so
     // the pages the cache spills carry them.
@@ -328,7 +331,7 @@ TEST_F(JournalOfACopy, NoReceiptIsLostWithoutAKeptCopyTheMessageNames)
         {"the copy's journal without page 1", true, other, inPlace, Expect::Kept},
         // The copy's first change after the copy: its header's change counter is exactly one
         // below the live file's.
-        {"the copy's first change", true, other, {SmallReceipts.arg(2000).arg(1000)}, Expect::Kept},
+        {"the copy's first change", true, other, {SmallReceipts.arg(2000).arg(1000)}, Expect::Kept, false, true},
         // The file's own crash: rolled back, nothing half-done, the file as it was kept.
         {"an own crash", false, db, inPlace + QStringList{QStringLiteral("delete from ss_sale where saleid<=300")}, Expect::Kept},
         // Own crashes before the change reached the file: the rollback changes no byte. A
@@ -358,19 +361,25 @@ TEST_F(JournalOfACopy, NoReceiptIsLostWithoutAKeptCopyTheMessageNames)
         if (c.journalOf != db) {
             QFile::remove(c.journalOf + QStringLiteral("-journal"));
             ASSERT_TRUE(writeBytes(db + QStringLiteral("-journal"), journal));
-            ASSERT_TRUE(sqliteLosesTheNewestSilently(journal));
         }
         const QByteArray before = readBytes(db);
         {
-            // The guard's reading of the journal agrees with what SQLite does with it.
             TempFolder trial;
-            const QString copy = trial.file(QStringLiteral("t.mdb"));
-            ASSERT_TRUE(QFile::copy(db, copy));
-            ASSERT_TRUE(writeBytes(copy + QStringLiteral("-journal"), journal));
-            db::Connection c;
-            c.open(copy);
-            c.close();
-            EXPECT_EQ(RollbackChangesNothing(db, db + QStringLiteral("-journal")), readBytes(copy) == before);
+            const QString rolledBack = rolledBackCopy(trial, journal);
+            ASSERT_FALSE(rolledBack.isEmpty());
+            // The guard's reading of the journal agrees with what SQLite does with it.
+            EXPECT_EQ(RollbackChangesNothing(db, db + QStringLiteral("-journal")), readBytes(rolledBack) == before);
+            if (c.liveSavesNewest) {
+                // SQLite alone loses the newest receipt, and the file still looks whole.
+                db::Connection r;
+                r.open(rolledBack);
+                ASSERT_FALSE(holdsNewest(r));
+                ASSERT_EQ(IntegrityProblems(r), QString());
+                r.close();
+                // Page 1 is not in the journal, or it holds the header of one change before.
+                EXPECT_EQ(changeCounter(rolledBack), changeCounter(db) - (c.pageOneInJournal ? 1 : 0));
+                EXPECT_EQ(readBytes(rolledBack).left(100) == before.left(100), !c.pageOneInJournal);
+            }
         }
 
         const QString notice = ConnectDatabase();
