@@ -62,11 +62,17 @@ QString PrepareDataFolder(const QString& dataDir, const QString& shippedDir)
     return QString();
 }
 
-QString FreeDatedName(const QString& before, const QString& after, const QDateTime& at)
+QString FreeDatedName(const QString& before, const QString& after, const QDateTime& at, const QStringList& companions)
 {
+    const auto taken = [&](const QString& name) {
+        for (const QString& end : QStringList{QString()} + companions)
+            if (QFileInfo::exists(name + end) || QFileInfo(name + end).isSymLink())
+                return true;
+        return false;
+    };
     const QString stamp = at.toString(QStringLiteral("yyyy-MM-dd_hhmmss"));
     QString name = before + stamp + after;
-    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+    for (int n = 2; taken(name); ++n)
         name = before + stamp + QLatin1Char('-') + QString::number(n) + after;
     return name;
 }

@@ -20,8 +20,10 @@
 #include <unistd.h>
 #endif
 
-DatabaseFaultError::DatabaseFaultError(DatabaseFault fault, const QString& path, const QString& detail, int code)
-    : db::DbError(DatabaseFaultText(fault, path), code), m_fault(fault), m_detail(detail)
+DatabaseFaultError::DatabaseFaultError(DatabaseFault fault, const QString& path, const QString& detail, int code,
+                                       const QString& reason)
+    : db::DbError(DatabaseFaultText(fault, path) + (reason.isEmpty() ? QString() : ReasonText(reason)), code),
+      m_fault(fault), m_detail(detail)
 {
 }
 
@@ -54,6 +56,11 @@ QString DatabaseFaultText(DatabaseFault fault, const QString& path)
         break;
     }
     return QStringLiteral("无法读写数据库文件：%1\r\n请检查磁盘和数据文件夹后，再启动本软件。").arg(name);
+}
+
+QString ReasonText(const QString& reason)
+{
+    return QStringLiteral("\r\n原因：") + reason + QStringLiteral("。");
 }
 
 QString DamagedDatabaseText(const QString& outcome, const QString& path)

@@ -24,7 +24,9 @@ enum class DatabaseFault
 class DatabaseFaultError : public db::DbError
 {
 public:
-    DatabaseFaultError(DatabaseFault fault, const QString& path, const QString& detail, int code = 0);
+    // A `reason` in the user's words is added to the fault's text.
+    DatabaseFaultError(DatabaseFault fault, const QString& path, const QString& detail, int code = 0,
+                       const QString& reason = {});
     DatabaseFault fault() const { return m_fault; }
     QString detail() const { return m_detail; }
 
@@ -35,6 +37,9 @@ private:
 
 // The user's text for a fault of the file at `path`.
 QString DatabaseFaultText(DatabaseFault fault, const QString& path);
+
+// "\r\n原因：<reason>。", added to a message that says what failed.
+QString ReasonText(const QString& reason);
 
 // What the user is told when the running program finds the file damaged (a save, a backup):
 // `outcome` says what did not happen, then how to repair or restore it.

@@ -3,17 +3,28 @@
 #include <QString>
 
 // A rollback journal beside the database is applied by SQLite at the first read, whatever
-// database wrote it: one left by a crash of another copy overwrites a sound file. So before
-// the database is opened, a journal beside it is first applied to a scratch copy of both.
-//  - The copy is sound (program tables, integrity) and the journal follows the file's own
-//    history (its header): the journal is the file's own and is left for SQLite to roll
-//    back as usual.
-//  - It is not, but the file alone is: the journal is renamed aside with the time (kept,
-//    never deleted) and its new path returned.
-//  - Neither is: DatabaseFaultError (Damaged), both files left as they were.
+// database wrote it, and nothing in the two files proves it the file's own: a crash of this
+// file and one of a copy of it look alike, and rolling back a copy's journal takes this
+// file's newest receipts with it. So before the database is opened:
+//  - A rollback that would change no byte of the file is left to SQLite: nothing can be lost.
+//  - The journal is tried on a scratch copy of both. When the copy is sound (program tables,
+//    integrity) and the journal may belong to the file (its header follows the file's own
+//    history), the file and the journal are first copied aside under dated names, then left
+//    for SQLite to roll back.
+//  - When the copy is not sound or the journal is proven foreign, but the file alone is
+//    sound: the journal is renamed aside with the time (kept, never deleted).
+//  - Neither is sound: DatabaseFaultError (Damaged), both files left as they were.
 // A journal that another program is still writing (it holds the file's reserved lock) is no
-// leftover and is left alone. Returns an empty text when nothing was set aside.
-QString SetAsideForeignJournal(const QString& databasePath);
+// leftover and is left alone.
+struct JournalGuardResult
+{
+    QString setAside;     // a journal not the file's own, renamed aside
+    QString keptDatabase; // the file as it was before its journal was rolled back
+    QString keptJournal;  // that journal
+};
+JournalGuardResult GuardHotJournal(const QString& databasePath);
 
-// What the user is told after a journal was set aside.
+// What the user is told after the guard did something; empty when it did nothing.
+QString JournalGuardText(const JournalGuardResult& result);
 QString JournalSetAsideText(const QString& setAsidePath);
+QString JournalKeptText(const QString& keptDatabase, const QString& keptJournal);

@@ -5,7 +5,11 @@
 #include "DatabaseChecks.h"
 #include "DatabaseFaults.h"
 #include "JournalGuard.h"
+#include "ProgramColumns.h"
+#include "RestoreLeftovers.h"
 #include "platform/db/DbError.h"
+
+#include <QStringList>
 
 TShareDM1* ShareDM1 = nullptr;
 
@@ -43,7 +47,8 @@ QString ConnectDatabase()
     const QString path = DatabasePath();
     if (auto fault = DatabaseFileFaultBeforeOpen(path))
         throw *fault;
-    const QString journalAside = SetAsideForeignJournal(path);
+    const QString restoredKept = SettleRestoreLeftovers(path);
+    const JournalGuardResult journal = GuardHotJournal(path);
     auto dm = std::make_unique<TShareDM1>();
     try {
         dm->ShareConn.setBusyWait(g_busyWait);
@@ -51,6 +56,9 @@ QString ConnectDatabase()
         // Only a file that holds the program's own tables is a database of this program.
         if (const QString notOurs = ProgramTablesProblem(dm->ShareConn); !notOurs.isEmpty())
             throw DatabaseFaultError(DatabaseFault::Damaged, path, notOurs);
+        // Nor is one that lacks a column the program uses: every save would fail.
+        if (const QString lacking = ProgramColumnsProblem(dm->ShareConn); !lacking.isEmpty())
+            throw DatabaseFaultError(DatabaseFault::Damaged, path, lacking, 0, lacking);
     } catch (const DatabaseFaultError&) {
         throw;
     } catch (const db::DbError& e) {
@@ -60,7 +68,12 @@ QString ConnectDatabase()
         throw DatabaseFaultError(*fault, path, e.message(), e.code());
     }
     ShareDM1 = dm.release();
-    return journalAside.isEmpty() ? QString() : JournalSetAsideText(journalAside);
+    QStringList notices;
+    if (!restoredKept.isEmpty())
+        notices << RestoreSettledText(restoredKept);
+    if (const QString text = JournalGuardText(journal); !text.isEmpty())
+        notices << text;
+    return notices.join(QStringLiteral("\r\n\r\n"));
 }
 
 void DisconnectDatabase()

@@ -1,6 +1,7 @@
 #include "core/DatabaseChecks.h"
 #include "core/DatabaseFaults.h"
 #include "core/JournalGuard.h"
+#include "core/JournalRollback.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "platform/db/DbError.h"
@@ -125,13 +126,14 @@ TEST_F(JournalAtStart, AJournalOfAnotherDatabaseIsSetAsideAndTheFileOpensWhole)
     }
 }
 
-// The file's own crash is rolled back as always: the half-done change is gone.
+// The file's own crash is rolled back as always: the half-done change is gone (the file as
+// it was is kept aside first, see below).
 TEST_F(JournalAtStart, TheDatabasesOwnHotJournalIsRolledBack)
 {
     ASSERT_TRUE(leaveHotJournal(db, {QStringLiteral("delete from ss_sale where saleid<=300"),
                                      QStringLiteral("update ss_sale set totalamt=0"),
                                      SaveReceipts.arg(3000).arg(1000)}));
-    EXPECT_EQ(ConnectDatabase(), QString());
+    EXPECT_TRUE(ConnectDatabase().contains(QStringLiteral("未完成的修改")));
     EXPECT_EQ(receipts(), AllReceipts);
     EXPECT_EQ(IntegrityProblems(ShareDM1->ShareConn), QString());
     EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
@@ -190,7 +192,7 @@ TEST_F(JournalAtStart, AJournalIsLeftAloneWhileAnotherProcessWritesTheFile)
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
     ASSERT_TRUE(writeBytes(db + QStringLiteral("-journal"), journal));
 
-    EXPECT_EQ(SetAsideForeignJournal(db), QString());
+    EXPECT_EQ(JournalGuardText(GuardHotJournal(db)), QString());
     EXPECT_EQ(readBytes(db + QStringLiteral("-journal")), journal);
     EXPECT_TRUE(setAside().isEmpty());
 
@@ -222,4 +224,193 @@ TEST_F(JournalAtStart, ABackupCopiedOverACrashedFileOpensWithoutTheCrashesJourna
     EXPECT_EQ(receipts(), AllReceipts);
     EXPECT_EQ(IntegrityProblems(ShareDM1->ShareConn), QString());
     EXPECT_EQ(setAside().size(), 1);
+}
+
+namespace {
+
+// Two copies of one database, as when a school copies its file to a second computer: the
+// live one saves one receipt more; the other starts a change of its own and is killed.
+class JournalOfACopy : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        State().AppDir = folder.path();
+        db = copyShippedDatabase(folder);
+        QDir(folder.path()).mkdir(QStringLiteral("other"));
+        other = folder.file(QStringLiteral("other/velmodata18.0.mdb"));
+        db::Connection c;
+        c.open(db);
+        c.execute(SmallReceipts.arg(600).arg(0));
+        c.close();
+        ASSERT_TRUE(QFile::copy(db, other));
+    }
+    void TearDown() override
+    {
+        DisconnectDatabase();
+        State().AppDir.clear();
+    }
+    // The live file saves the newest receipt, 601, into a page it already has.
+    void saveNewest()
+    {
+        db::Connection c;
+        c.open(db);
+        const int pages = pageCount(c);
+        c.execute(SmallReceipts.arg(1).arg(600));
+        ASSERT_EQ(pageCount(c), pages);
+    }
+    static int pageCount(db::Connection& c)
+    {
+        db::Query q(c);
+        q.open(QStringLiteral("pragma page_count"));
+        return q.asInt(q.fieldName(0));
+    }
+    static bool holdsNewest(db::Connection& c)
+    {
+        db::Query q(c);
+        q.open(QStringLiteral("select count(*) from ss_sale where saleid=601"));
+        return q.asInt(q.fieldName(0)) == 1;
+    }
+    QStringList keptFiles() const
+    {
+        return QDir(folder.path()).entryList({QStringLiteral("*回滚前*"), QStringLiteral("*-journal.*")}, QDir::Files);
+    }
+    // The file as SQLite leaves it once it has rolled this journal back (tried on a copy).
+    QString rolledBackCopy(const TempFolder& trial, const QByteArray& journal) const
+    {
+        const QString copy = trial.file(QStringLiteral("t.mdb"));
+        if (!QFile::copy(db, copy) || !writeBytes(copy + QStringLiteral("-journal"), journal))
+            return {};
+        db::Connection c;
+        c.open(copy);
+        return copy;
+    }
+    static quint32 changeCounter(const QString& path)
+    {
+        return DatabaseHeaderNumber(readBytes(path).left(100), 24, 4);
+    }
+
+    // Receipts 1 to 600 of a hundred bytes each, so a receipt more fits the last page.
+    const QString SmallReceipts = QStringLiteral(
+        "with recursive n(i) as (select %2+1 union all select i+1 from n where i<%2+%1) "
+        "insert into ss_sale(saleid,billcode,companyname,totalamt,remark) "
+        "select i,'SJ'||substr('0000'||i,-4),'学员'||i,i*10,hex(zeroblob(40)) from n");
+    TempFolder folder;
+    ScopedClock clock{QStringLiteral("2017-04-12 09:00:00")};
+    QString db;
+    QString other;
+};
+
+} // namespace
+
+// Nothing proves a journal beside the file its own: a crash of this file and one of a copy
+// look alike. Unless its rollback changes nothing or it is proven foreign, the file and the
+// journal are kept aside before the rollback, and the message names the kept file. Whatever
+// the journal, the newest receipt is in the live file afterwards, or in the kept file the
+// message names while the live file is whole.
+TEST_F(JournalOfACopy, NoReceiptIsLostWithoutAKeptCopyTheMessageNames)
+{
+    enum class Expect { Silent, Kept };
+    struct Case
+    {
+        const char* name;
+        bool liveSavesNewest;
+        QString journalOf; // the file whose killed change leaves the journal
+        QStringList change;
+        Expect expect;
+        bool fileAsBefore = false; // the crash came after the journal was written, before the file
+        bool pageOneInJournal = false;
+    };
+    // Rewrites every receipt and its index entries where they lie, the newest pages first, so
+    // the pages the cache spills carry them.
+    const QString rewrite = QStringLiteral("update ss_sale set remark=replace(remark,'0','1'),billcode=lower(billcode),"
+                                           "companyname=replace(companyname,'学员','学生'),billdate=billdate where ");
+    const QStringList inPlace = {rewrite + QStringLiteral("saleid>580"), rewrite + QStringLiteral("saleid<=580")};
+    const QList<Case> cases = {
+        // A large in-place update of the copy: the journal holds no page 1.
+        {"the copy's journal without page 1", true, other, inPlace, Expect::Kept},
+        // The copy's first change after the copy: its header's change counter is exactly one
+        // below the live file's.
+        {"the copy's first change", true, other, {SmallReceipts.arg(2000).arg(1000)}, Expect::Kept, false, true},
+        // The file's own crash: rolled back, nothing half-done, the file as it was kept.
+        {"an own crash", false, db, inPlace + QStringList{QStringLiteral("delete from ss_sale where saleid<=300")}, Expect::Kept},
+        // Own crashes before the change reached the file: the rollback changes no byte. A
+        // journal never synced (SQLite does not even take it as hot), and one synced.
+        {"an own crash before the journal was synced", false, db,
+         {QStringLiteral("update ss_sale set totalamt=0 where saleid=1")}, Expect::Silent},
+        {"an own crash before the file was written", false, db, inPlace, Expect::Silent, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisconnectDatabase();
+        for (const QString& name : keptFiles())
+            QFile::remove(folder.file(name));
+        QFile::remove(db);
+        QFile::remove(other);
+        QFile::remove(db + QStringLiteral("-journal"));
+        QFile::remove(other + QStringLiteral("-journal"));
+        // Both files start from the same 600 receipts.
+        SetUp();
+        if (c.liveSavesNewest)
+            saveNewest();
+        const QByteArray unchanged = readBytes(db);
+        ASSERT_TRUE(leaveHotJournal(c.journalOf, c.change));
+        if (c.fileAsBefore)
+            ASSERT_TRUE(writeBytes(db, unchanged));
+        const QByteArray journal = readBytes(c.journalOf + QStringLiteral("-journal"));
+        if (c.journalOf != db) {
+            QFile::remove(c.journalOf + QStringLiteral("-journal"));
+            ASSERT_TRUE(writeBytes(db + QStringLiteral("-journal"), journal));
+        }
+        const QByteArray before = readBytes(db);
+        {
+            TempFolder trial;
+            const QString rolledBack = rolledBackCopy(trial, journal);
+            ASSERT_FALSE(rolledBack.isEmpty());
+            // The guard's reading of the journal agrees with what SQLite does with it.
+            EXPECT_EQ(RollbackChangesNothing(db, db + QStringLiteral("-journal")), readBytes(rolledBack) == before);
+            if (c.liveSavesNewest) {
+                // SQLite alone loses the newest receipt, and the file still looks whole.
+                db::Connection r;
+                r.open(rolledBack);
+                ASSERT_FALSE(holdsNewest(r));
+                ASSERT_EQ(IntegrityProblems(r), QString());
+                r.close();
+                // Page 1 is not in the journal, or it holds the header of one change before.
+                EXPECT_EQ(changeCounter(rolledBack), changeCounter(db) - (c.pageOneInJournal ? 1 : 0));
+                EXPECT_EQ(readBytes(rolledBack).left(100) == before.left(100), !c.pageOneInJournal);
+            }
+        }
+
+        const QString notice = ConnectDatabase();
+        ASSERT_NE(ShareDM1, nullptr);
+        EXPECT_EQ(SoundDatabaseProblem(ShareDM1->ShareConn), QString());
+        {
+            db::Query q(ShareDM1->ShareConn);
+            q.open(QStringLiteral("select count(*)||'/'||sum(remark=hex(zeroblob(40))) from ss_sale where saleid<=600"));
+            EXPECT_EQ(q.asString(q.fieldName(0)), QStringLiteral("600/600")) << "a half-done change is left";
+        }
+        if (c.expect == Expect::Silent) {
+            EXPECT_EQ(notice, QString());
+            EXPECT_TRUE(keptFiles().isEmpty());
+            EXPECT_EQ(readBytes(db), before);
+            continue;
+        }
+        EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
+        const QStringList kept = keptFiles();
+        ASSERT_EQ(kept.size(), 2) << kept.join(QLatin1Char(' ')).toStdString();
+        const QString keptDatabase = folder.file(QStringLiteral("2017-04-12_090000_回滚前_data.bak"));
+        const QString keptJournal = keptDatabase + QStringLiteral(".journal");
+        EXPECT_EQ(readBytes(keptDatabase), before);
+        EXPECT_EQ(readBytes(keptJournal), journal);
+        EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(keptDatabase))) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(keptJournal)));
+        EXPECT_TRUE(notice.contains(QStringLiteral("未完成的修改")));
+        if (c.liveSavesNewest && !holdsNewest(ShareDM1->ShareConn)) {
+            db::Connection k;
+            k.open(keptDatabase);
+            EXPECT_TRUE(holdsNewest(k));
+            EXPECT_EQ(SoundDatabaseProblem(k), QString());
+        }
+    }
 }

@@ -20,6 +20,9 @@
 #include <QFile>
 #include <QMap>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // Real file steps, except the one a test makes fail.
@@ -38,6 +41,44 @@ public:
     {
         return !failRename && MaintenanceFiles::rename(from, to);
     }
+};
+
+// Ends the process at file step number `killAt` (0 the first), as a power cut or a killed
+// process stops a restore between two steps.
+class KillingFiles : public MaintenanceFiles
+{
+public:
+    static constexpr int Killed = 3;
+    explicit KillingFiles(int killAt) : m_killAt(killAt) {}
+    bool snapshot(db::Connection& source, const QString& target) override
+    {
+        step();
+        return MaintenanceFiles::snapshot(source, target);
+    }
+    bool copy(const QString& from, const QString& to) override
+    {
+        step();
+        return MaintenanceFiles::copy(from, to);
+    }
+    bool rename(const QString& from, const QString& to) override
+    {
+        step();
+        return MaintenanceFiles::rename(from, to);
+    }
+    bool remove(const QString& path) override
+    {
+        step();
+        return MaintenanceFiles::remove(path);
+    }
+
+private:
+    void step()
+    {
+        if (m_steps++ == m_killAt)
+            _exit(Killed);
+    }
+    int m_killAt;
+    int m_steps = 0;
 };
 
 const QString OkCancelAnswer = QString();
@@ -442,6 +483,157 @@ TEST_F(Maintenance, RestoreRefusesWhatItCannotUse)
         EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*恢复前*")}).isEmpty());
     }
     EXPECT_TRUE(terminations.isEmpty());
+}
+
+// A file that lacks a column the program uses, even after the upgrade steps, is refused by
+// the restore (the live file untouched) and by start-up; one that lacks only what the
+// upgrade adds is taken.
+TEST_F(Maintenance, RestoreAndStartUpRefuseAFileLackingAColumnOfTheProgram)
+{
+    const QString backup = folder.file(QStringLiteral("b.bak"));
+    ASSERT_EQ(BackupDatabase(ShareDM1->ShareConn, backup), BackupOutcome::Done);
+    auto lacking = [&](const QString& column) {
+        const QString path = folder.file(QStringLiteral("no_%1.bak").arg(column));
+        EXPECT_TRUE(QFile::copy(backup, path));
+        db::Connection c;
+        c.open(path);
+        c.execute(QStringLiteral("alter table ss_sale drop column ") + column);
+        EXPECT_EQ(SoundDatabaseProblem(c), QString());
+        EXPECT_FALSE(IsNewerSchema(c));
+        return path;
+    };
+    const QString noTotal = lacking(QStringLiteral("totalamt"));
+    const QString noBillType = lacking(QStringLiteral("billtype"));
+    const QString refusal = QStringLiteral("所选文件不是有效的备份文件！\r\n原因：数据表 ss_sale 缺少本软件要用的列 totalamt。");
+
+    const QByteArray live = testing_support::readBytes(db());
+    expectQuestion(RestoreQuestion);
+    prompts->expectOpenFile(noTotal);
+    prompts->expect(refusal);
+    RestoreDatabaseCommand(*main);
+    EXPECT_EQ(testing_support::readBytes(db()), live);
+    EXPECT_TRUE(terminations.isEmpty());
+    EXPECT_EQ(RestoreDatabase(ShareDM1->ShareConn, noBillType).outcome, RestoreOutcome::Restored);
+
+    main.reset();
+    DisconnectDatabase();
+    ASSERT_TRUE(QFile::remove(db()));
+    ASSERT_TRUE(QFile::copy(noTotal, db()));
+    const QByteArray file = testing_support::readBytes(db());
+    try {
+        ConnectDatabase();
+        ADD_FAILURE() << "start-up took a file without ss_sale.totalamt";
+    } catch (const DatabaseFaultError& e) {
+        EXPECT_EQ(e.fault(), DatabaseFault::Damaged);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("数据表 ss_sale 缺少本软件要用的列 totalamt"))) << e.what();
+    }
+    EXPECT_EQ(ShareDM1, nullptr);
+    EXPECT_EQ(testing_support::readBytes(db()), file);
+}
+
+// What a restore killed midway leaves (its scratch copy, that copy's journal, the copy of the
+// replaced file) never blocks the next restore of a sound backup, and nothing claims to hold
+// the file "before a restore" when none took place.
+TEST_F(Maintenance, LeftoversOfAKilledRestoreNeverBlockTheNextOne)
+{
+    const QString backup = folder.file(QStringLiteral("b.bak"));
+    ASSERT_EQ(BackupDatabase(ShareDM1->ShareConn, backup), BackupOutcome::Done);
+    exec(QStringLiteral("insert into aa_unit(unitid,name) values(1,'个')"));
+    main.reset();
+    DisconnectDatabase();
+    const QByteArray old = testing_support::readBytes(db());
+    const QString scratch = db() + QStringLiteral(".restore");
+    auto leftovers = [&] {
+        return QDir(folder.path()).entryList({QStringLiteral("*.restore*"), QStringLiteral("*恢复前*")}, QDir::Files);
+    };
+    auto unitsIn = [&](const QString& path) {
+        // Read on a copy: a journal left beside the file must not be applied here.
+        testing_support::TempFolder trial;
+        const QString copy = trial.file(QStringLiteral("t.mdb"));
+        if (!QFile::copy(path, copy))
+            return -1;
+        db::Connection c;
+        c.open(copy);
+        if (!SoundDatabaseProblem(c).isEmpty())
+            return -2;
+        db::Query q(c);
+        q.open(QStringLiteral("select count(*) as n from aa_unit"));
+        return q.asInt(QStringLiteral("n"));
+    };
+    auto restoreAgain = [&](int keptBefore) {
+        ConnectDatabase();
+        ASSERT_EQ(RestoreDatabase(ShareDM1->ShareConn, backup).outcome, RestoreOutcome::Restored);
+        EXPECT_EQ(unitsIn(db()), 0);
+        const QStringList left = leftovers();
+        EXPECT_EQ(left.size(), keptBefore + 1) << left.join(QLatin1Char(' ')).toStdString();
+        for (const QString& name : left)
+            EXPECT_TRUE(name.endsWith(QStringLiteral("_恢复前_data.bak"))) << name.toStdString();
+        DisconnectDatabase();
+        for (const QString& name : leftovers())
+            QFile::remove(folder.file(name));
+        ASSERT_TRUE(testing_support::writeBytes(db(), old));
+    };
+
+    // Leftover states built directly: a cut scratch copy; the journal of a killed check of
+    // another scratch copy (SQLite would apply it to the next one); a copy of the live file
+    // made by a restore that never replaced it.
+    {
+        SCOPED_TRACE("a cut scratch copy");
+        ASSERT_TRUE(testing_support::writeBytes(scratch, testing_support::readBytes(backup).left(8192)));
+        restoreAgain(0);
+    }
+    {
+        SCOPED_TRACE("the scratch copy's journal");
+        const QString other = testing_support::copyShippedDatabase(folder, QStringLiteral("other.mdb"));
+        ASSERT_TRUE(testing_support::leaveHotJournal(
+            other, {QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<3000) "
+                                   "insert into aa_unit(unitid,name) select i,hex(randomblob(50)) from n")}));
+        ASSERT_TRUE(QFile::rename(other + QStringLiteral("-journal"), scratch + QStringLiteral("-journal")));
+        QFile::remove(other);
+        restoreAgain(0);
+    }
+    {
+        SCOPED_TRACE("a copy of the live file that was never replaced");
+        ASSERT_TRUE(QFile::copy(backup, scratch));
+        ASSERT_TRUE(QFile::copy(db(), folder.file(QStringLiteral("2017-04-12_085959_恢复前_data.bak"))));
+        restoreAgain(0);
+    }
+
+    // A restore killed before each of its file steps in turn, and one that runs to its end.
+    for (int killAt = 0;; ++killAt) {
+        SCOPED_TRACE(killAt);
+        ASSERT_LT(killAt, 30);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setMaintenanceFiles(std::make_shared<KillingFiles>(killAt));
+            db::Connection c;
+            c.open(db());
+            RestoreDatabase(c, backup);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        const bool killed = WEXITSTATUS(status) == KillingFiles::Killed;
+        // The live file is whole: the old one, or the backup in its place.
+        const bool replaced = testing_support::readBytes(db()) != old;
+        EXPECT_EQ(unitsIn(db()), replaced ? 0 : 1);
+        // Start-up settles what is left: a copy named "before the restore" only when the
+        // file was replaced, and holding the replaced file.
+        const bool keptUnnamed = QFile::exists(db() + QStringLiteral(".restore-kept"));
+        const QString notice = ConnectDatabase();
+        DisconnectDatabase();
+        const QStringList left = leftovers();
+        ASSERT_EQ(left.size(), replaced ? 1 : 0) << left.join(QLatin1Char(' ')).toStdString();
+        if (replaced)
+            EXPECT_EQ(testing_support::readBytes(folder.file(left.first())), old);
+        // The user learns where the replaced file lies when the restore could not say it.
+        EXPECT_EQ(notice.contains(QStringLiteral("_恢复前_data.bak")), replaced && keptUnnamed) << notice.toStdString();
+        restoreAgain(replaced ? 1 : 0);
+        if (!killed)
+            break;
+    }
 }
 
 TEST_F(Maintenance, RepairCopiesEveryUserTableButThePasteErrors)

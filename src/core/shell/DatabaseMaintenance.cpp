@@ -5,6 +5,8 @@
 #include "core/DataFolder.h"
 #include "core/DatabaseChecks.h"
 #include "core/DatabaseFaults.h"
+#include "core/ProgramColumns.h"
+#include "core/RestoreLeftovers.h"
 #include "core/SchemaUpgrade.h"
 #include "core/SharedSql.h"
 #include "platform/db/Connection.h"
@@ -170,19 +172,37 @@ BackupOutcome BackupDatabase(db::Connection& live, const QString& target)
     return ok ? BackupOutcome::Done : BackupOutcome::Failed;
 }
 
-QString DatabaseFileProblem(const QString& path)
+namespace {
+
+struct FileCheck
+{
+    QString problem; // empty for a file start-up would take
+    QString reason;  // what the user is told of it, where the program can say it in their words
+};
+
+FileCheck checkDatabaseFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        return QStringLiteral("文件不存在");
+        return {QStringLiteral("文件不存在"), {}};
     try {
         db::Connection c;
         c.open(path, db::OpenMode::ReadWrite);
         if (IsNewerSchema(c))
-            return QStringLiteral("数据文件来自更新版本的软件");
-        return SoundDatabaseProblem(c);
+            return {QStringLiteral("数据文件来自更新版本的软件"), {}};
+        if (const QString unsound = SoundDatabaseProblem(c); !unsound.isEmpty())
+            return {unsound, {}};
+        const QString lacking = ProgramColumnsProblem(c);
+        return {lacking, lacking};
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        return {QString::fromUtf8(e.what()), {}};
     }
+}
+
+} // namespace
+
+QString DatabaseFileProblem(const QString& path)
+{
+    return checkDatabaseFile(path).problem;
 }
 
 RestoreResult RestoreDatabase(db::Connection& live, const QString& backup)
@@ -192,34 +212,40 @@ RestoreResult RestoreDatabase(db::Connection& live, const QString& backup)
     if (path.isEmpty())
         return result;
     MaintenanceFiles& files = maintenanceFiles();
-    const QString incoming = path + QStringLiteral(".restore");
+    // What an earlier restore stopped midway left never blocks this one.
+    SettleRestoreLeftovers(path);
+    const QString incoming = RestoreScratchPath(path);
     files.remove(incoming);
     if (!files.copy(backup, incoming)) {
         files.remove(incoming);
         return result;
     }
-    if (!DatabaseFileProblem(incoming).isEmpty()) {
+    if (const FileCheck check = checkDatabaseFile(incoming); !check.problem.isEmpty()) {
         files.remove(incoming);
         result.outcome = RestoreOutcome::NotABackup;
+        result.refusalReason = check.reason;
         return result;
     }
     if (!keepCodesTaken(live, incoming)) {
         files.remove(incoming);
         return result;
     }
-    const QString kept = FreeDatedName(siblingPath(path, QString()), QStringLiteral("_恢复前_data.bak"), sys::now());
+    const QString kept = RestoreKeptPath(path);
     db::GateLock gate;
     live.close();
-    // A copy, not a rename: the database name never stands empty.
+    // A copy, not a rename: the database name never stands empty. The copy gets its dated
+    // name only after the switch, so a restore stopped before it leaves nothing that claims
+    // to hold the file "before the restore" (start-up removes the kept file then).
     const bool ok = files.copy(path, kept) && files.rename(incoming, path);
     if (!ok) {
-        files.remove(incoming);
         files.remove(kept);
+        files.remove(incoming);
     }
     reopen(live, path);
     if (ok) {
         result.outcome = RestoreOutcome::Restored;
-        result.replacedKeptAs = kept;
+        const QString dated = BeforeRestoreName(path, sys::now());
+        result.replacedKeptAs = files.rename(kept, dated) ? dated : kept;
     }
     return result;
 }

@@ -34,7 +34,8 @@ enum class BackupOutcome
 BackupOutcome BackupDatabase(db::Connection& live, const QString& target);
 
 // Empty when the file is one of our databases that start-up would take (the program's
-// tables, integrity) from a layout this program knows, else the reason.
+// tables, integrity, the columns the program uses) from a layout this program knows, else
+// the reason.
 QString DatabaseFileProblem(const QString& path);
 
 enum class RestoreOutcome
@@ -48,12 +49,15 @@ struct RestoreResult
 {
     RestoreOutcome outcome = RestoreOutcome::Failed;
     QString replacedKeptAs; // where the replaced database now lies (after a restore)
+    QString refusalReason;  // why the file is no backup, in the user's words, when that can be said
 };
 
 // Replaces the database file by a sound backup: copied beside the database first, checked,
 // given the live file's taken codes (so no number is handed out twice), then renamed over
 // it while the connection is closed and the database gate held. The replaced file is kept
-// in the data folder as "<yyyy-mm-dd_hhmmss>_恢复前_data.bak". The connection is opened again
+// in the data folder as "<yyyy-mm-dd_hhmmss>_恢复前_data.bak". What an earlier restore
+// stopped midway left is settled first; a stop at any point leaves the old file or the new
+// one whole (RestoreLeftovers.h). The connection is opened again
 // on whichever file is in place. The caller stops every other connection (the SMS sender)
 // first and ends the program after a success.
 RestoreResult RestoreDatabase(db::Connection& live, const QString& backup);

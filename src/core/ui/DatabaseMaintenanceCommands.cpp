@@ -107,7 +107,8 @@ void RestoreDatabaseCommand(TForm_Main& main)
             hook->start();
     }
     if (result.outcome == RestoreOutcome::NotABackup) {
-        ShowInfoBox(QStringLiteral("所选文件不是有效的备份文件！"));
+        ShowInfoBox(QStringLiteral("所选文件不是有效的备份文件！")
+                    + (result.refusalReason.isEmpty() ? QString() : ReasonText(result.refusalReason)));
         return;
     }
     if (result.outcome == RestoreOutcome::Failed) {
