@@ -175,3 +175,31 @@ TEST_F(BlankDateInDialogTest, ACalendarOpenedByKeysAndLeftByEscIsNoChange)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
 }
+
+TEST_F(BlankDateEditTest, MovingInTheCalendarChoosesNothingUntilADateIsPicked)
+{
+    InstallKeyboardRules();
+    picker.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    auto moveToTomorrow = [&] {
+        QTest::keyClick(&picker, Qt::Key_F4);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_TRUE(popup);
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Right);
+        EXPECT_EQ(picker.calendarWidget()->selectedDate(), Today.addDays(1));
+        EXPECT_EQ(shown(), QString::fromLatin1(BlankDateEdit::BlankText));
+    };
+    moveToTomorrow();
+    escapeCalendar();
+    EXPECT_TRUE(picker.isBlank());
+    EXPECT_EQ(picker.dateText(), QString());
+    EXPECT_EQ(shown(), QString::fromLatin1(BlankDateEdit::BlankText));
+
+    moveToTomorrow();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_TRUE(popup);
+    QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Return);
+    EXPECT_FALSE(picker.isBlank());
+    EXPECT_EQ(picker.dateText(), QStringLiteral("2026-12-13"));
+    EXPECT_EQ(shown(), QStringLiteral("2026-12-13"));
+}
