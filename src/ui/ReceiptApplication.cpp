@@ -1,8 +1,12 @@
 #include "ReceiptApplication.h"
 
 #include "InfoBox.h"
+#include "KeyboardRules.h"
 
-ReceiptApplication::ReceiptApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+ReceiptApplication::ReceiptApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    InstallKeyboardRules();
+}
 
 bool ReceiptApplication::notify(QObject* receiver, QEvent* event)
 {

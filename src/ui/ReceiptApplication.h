@@ -4,7 +4,7 @@
 #include <functional>
 
 // The application object: no exception leaves an event handler. One that does is shown in
-// the standard error box and the program goes on.
+// the standard error box and the program goes on. It carries the program-wide keyboard rules.
 class ReceiptApplication : public QApplication
 {
 public:

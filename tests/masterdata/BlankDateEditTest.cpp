@@ -1,7 +1,11 @@
+#include "MasterDataFixture.h"
 #include "masterdata/ui/BlankDateEdit.h"
+#include "masterdata/ui/TForm_AA_Company_Edit1.h"
 #include "support/TestSupport.h"
+#include "ui/KeyboardRules.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QTableView>
@@ -26,6 +30,18 @@ protected:
     }
     QString shown() const { return picker.findChild<QLineEdit*>()->text(); }
 };
+
+// The keys that open a date picker's calendar, as on the platform the program came from.
+const std::pair<Qt::Key, Qt::KeyboardModifiers> CalendarKeys[] = {{Qt::Key_Down, Qt::AltModifier},
+                                                                  {Qt::Key_F4, Qt::NoModifier}};
+
+// Esc in the open calendar, where the keyboard's keys go.
+void escapeCalendar()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_TRUE(popup);
+    QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+}
 
 } // namespace
 
@@ -112,4 +128,78 @@ TEST_F(BlankDateEditTest, TheCalendarOpensOnTodaysMonthInChinese)
     QTest::keyClick(calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")), Qt::Key_Return);
     EXPECT_FALSE(picker.isBlank());
     EXPECT_EQ(picker.dateText(), QStringLiteral("2026-12-12"));
+}
+
+TEST_F(BlankDateEditTest, AltDownAndF4OpenTheCalendarOnTodaysMonthAndEscLeavesItBlank)
+{
+    InstallKeyboardRules();
+    picker.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    for (const auto& [key, mods] : CalendarKeys) {
+        SCOPED_TRACE(key);
+        QTest::keyClick(&picker, key, mods);
+        QCalendarWidget* calendar = picker.calendarWidget();
+        ASSERT_TRUE(calendar->isVisible());
+        EXPECT_EQ(calendar->yearShown(), 2026);
+        EXPECT_EQ(calendar->monthShown(), 12);
+        EXPECT_TRUE(picker.isBlank()) << "opening writes no date";
+        EXPECT_EQ(shown(), QString::fromLatin1(BlankDateEdit::BlankText));
+        escapeCalendar();
+        EXPECT_FALSE(calendar->isVisible());
+        EXPECT_TRUE(picker.isBlank());
+        EXPECT_EQ(picker.dateText(), QString());
+        EXPECT_EQ(shown(), QString::fromLatin1(BlankDateEdit::BlankText));
+    }
+}
+
+class BlankDateInDialogTest : public MasterDataTest
+{
+};
+
+TEST_F(BlankDateInDialogTest, ACalendarOpenedByKeysAndLeftByEscIsNoChange)
+{
+    InstallKeyboardRules();
+    TForm_AA_Company_Edit1 dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (const auto& [key, mods] : CalendarKeys) {
+        SCOPED_TRACE(key);
+        dialog.D_Date2->setFocus();
+        QTest::keyClick(dialog.D_Date2, key, mods);
+        ASSERT_TRUE(dialog.D_Date2->calendarWidget()->isVisible());
+        escapeCalendar();
+        EXPECT_TRUE(dialog.D_Date2->isBlank());
+    }
+    // Closing asks nothing: the scripted prompter fails on any question.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(BlankDateEditTest, MovingInTheCalendarChoosesNothingUntilADateIsPicked)
+{
+    InstallKeyboardRules();
+    picker.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    auto moveToTomorrow = [&] {
+        QTest::keyClick(&picker, Qt::Key_F4);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_TRUE(popup);
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Right);
+        EXPECT_EQ(picker.calendarWidget()->selectedDate(), Today.addDays(1));
+        EXPECT_EQ(shown(), QString::fromLatin1(BlankDateEdit::BlankText));
+    };
+    moveToTomorrow();
+    escapeCalendar();
+    EXPECT_TRUE(picker.isBlank());
+    EXPECT_EQ(picker.dateText(), QString());
+    EXPECT_EQ(shown(), QString::fromLatin1(BlankDateEdit::BlankText));
+
+    moveToTomorrow();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_TRUE(popup);
+    QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Return);
+    EXPECT_FALSE(picker.isBlank());
+    EXPECT_EQ(picker.dateText(), QStringLiteral("2026-12-13"));
+    EXPECT_EQ(shown(), QStringLiteral("2026-12-13"));
 }

@@ -12,7 +12,9 @@ BlankDateEdit::BlankDateEdit(QWidget* parent) : QDateEdit(parent)
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (m_setting)
+        // Moving about the open calendar of a blank picker chooses nothing: only a pick
+        // (below) or a typed date dates it, and Esc leaves it blank.
+        if (m_setting || (m_blank && calendarWidget()->isVisible()))
             return;
         m_blank = false;
         m_text = text::dateText(d);

@@ -21,6 +21,7 @@ CodeListEditDialog::CodeListEditDialog(CodeListKind kind, QWidget* parent) : Edi
     Edit2->setMaxLength(50);
     addField(info.noun + QStringLiteral("："), Edit1, 0);
     addField(QStringLiteral("助记码："), Edit2, 1);
+    setMnemonicFields(Edit1, Edit2);
     onLeave(Edit1, [this] { Edit1Exit(); });
     onLeave(Edit2, [this] { Edit2Exit(); });
 }
@@ -53,7 +54,7 @@ bool CodeListEditDialog::isChanged() const
     return Edit1->text() != LoadedName || Edit2->text() != LoadedNameCode;
 }
 
-bool CodeListEditDialog::SaveRecord(int mode)
+bool CodeListEditDialog::saveFields(int mode)
 {
     const CodeListInfo& info = codeListInfo(m_kind);
     const QString name = Edit1->text();

@@ -18,11 +18,11 @@ public:
     QString LoadedName;
     QString LoadedNameCode;
 
-    bool SaveRecord(int mode) override;
     void Edit1Exit();
     void Edit2Exit();
 
 protected:
+    bool saveFields(int mode) override;
     void loadValues(int kind) override;
     bool isChanged() const override;
 

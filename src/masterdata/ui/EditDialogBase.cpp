@@ -83,6 +83,20 @@ void EditDialogBase::fillMnemonic(QLineEdit* name, QLineEdit* code)
         code->setText(GetMnemonicCode(name->text()));
 }
 
+void EditDialogBase::setMnemonicFields(QLineEdit* name, QLineEdit* code)
+{
+    m_mnemonicName = name;
+    m_mnemonicCode = code;
+}
+
+bool EditDialogBase::SaveRecord(int mode)
+{
+    // A save by Alt+S or Enter straight from the name leaves no field first.
+    if (m_mnemonicName && m_mnemonicCode)
+        fillMnemonic(m_mnemonicName, m_mnemonicCode);
+    return saveFields(mode);
+}
+
 void EditDialogBase::refuse(const QString& message, QWidget* focus)
 {
     ShowInfoBox(message);

@@ -40,7 +40,9 @@ public:
     // CurrentItem := the list's selected row; 0 clears, 1 shows the row, 2 takes the
     // rewritten row as loaded without touching the fields. Then focus to the first field.
     void LoadRecord(int kind);
-    virtual bool SaveRecord(int mode) = 0;
+    // Checks and saves the fields (mode 0 as a new record, 1 into RecordId); an empty
+    // mnemonic code is filled from the name first, however the save was reached.
+    bool SaveRecord(int mode);
     // True when the shown data may be left behind (asks when they changed).
     bool ConfirmLeave();
     void SpeedButton1Click();
@@ -52,6 +54,7 @@ public:
     void reject() override;
 
 protected:
+    virtual bool saveFields(int mode) = 0;
     virtual void loadValues(int kind) = 0;
     virtual bool isChanged() const = 0;
     // Runs once before the first LoadRecord (fills drop-downs).
@@ -61,6 +64,8 @@ protected:
     QLabel* addField(const QString& label, QWidget* field, int row, int column = 0, int span = 1, bool enter = true);
     void onLeave(QWidget* field, std::function<void()> handler);
     static void fillMnemonic(QLineEdit* name, QLineEdit* code);
+    // The name and mnemonic-code fields that every save fills as leaving them does.
+    void setMnemonicFields(QLineEdit* name, QLineEdit* code);
     // The refusal box ("提示") and the focus on the field.
     static void refuse(const QString& message, QWidget* focus);
     // A save that failed: "保存失败！", or what to do when the file turned out damaged.
@@ -80,5 +85,7 @@ private:
     QGridLayout* m_grid;
     QList<QWidget*> m_enterOrder;
     QList<QPair<QWidget*, std::function<void()>>> m_leaveHandlers;
+    QLineEdit* m_mnemonicName = nullptr;
+    QLineEdit* m_mnemonicCode = nullptr;
     bool m_prepared = false;
 };

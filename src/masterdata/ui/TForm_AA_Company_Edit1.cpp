@@ -80,6 +80,7 @@ TForm_AA_Company_Edit1::TForm_AA_Company_Edit1(QWidget* parent) : EditDialogBase
     note->setStyleSheet(QStringLiteral("color: maroon;"));
     static_cast<QGridLayout*>(Panel->layout())->addWidget(note, 9, 0, 1, 4);
 
+    setMnemonicFields(Edit1, Edit2);
     onLeave(Edit1, [this] { Edit1Exit(); });
     onLeave(Edit2, [this] { Edit2Exit(); });
     onLeave(Edit3, [this] { Edit3Exit(); });
@@ -205,7 +206,7 @@ bool TForm_AA_Company_Edit1::isChanged() const
     return !(shownFields() == Loaded);
 }
 
-bool TForm_AA_Company_Edit1::SaveRecord(int mode)
+bool TForm_AA_Company_Edit1::saveFields(int mode)
 {
     Edit10Exit(); // a number that cannot be read never reaches the database
     StudentFields now = shownFields();

@@ -36,7 +36,6 @@ public:
 
     masterdata::StudentFields Loaded;
 
-    bool SaveRecord(int mode) override;
     void Edit1Exit();
     void Edit2Exit();
     void Edit3Exit();
@@ -44,6 +43,7 @@ public:
     masterdata::StudentFields shownFields() const;
 
 protected:
+    bool saveFields(int mode) override;
     void prepare() override;
     void loadValues(int kind) override;
     bool isChanged() const override;

@@ -73,6 +73,7 @@ TForm_AA_Goods_Edit1::TForm_AA_Goods_Edit1(QWidget* parent) : EditDialogBase(par
     Form_AA_Tree_Select11 = new TForm_AA_Tree_Select1(Panel);
     m_closer = new PopupCloser([this](QObject* target) { mouseButtonAnywhere(target); }, this);
 
+    setMnemonicFields(Edit5, Edit2);
     onLeave(Edit5, [this] { fillMnemonic(Edit5, Edit2); });
     onLeave(Edit2, [this] { fillMnemonic(Edit5, Edit2); });
     onLeave(Edit3, [this] { Edit3Exit(); });
@@ -237,7 +238,7 @@ bool TForm_AA_Goods_Edit1::isChanged() const
     return !(shownFields() == Loaded);
 }
 
-bool TForm_AA_Goods_Edit1::SaveRecord(int mode)
+bool TForm_AA_Goods_Edit1::saveFields(int mode)
 {
     GoodsFields now = shownFields();
     now.code = now.code.trimmed();

@@ -35,7 +35,6 @@ public:
 
     masterdata::GoodsFields Loaded;
 
-    bool SaveRecord(int mode) override;
     void Edit3Exit();
     void BoxTypeDropDown();
     void BoxTypeChange();
@@ -44,6 +43,7 @@ public:
     masterdata::GoodsFields shownFields() const;
 
 protected:
+    bool saveFields(int mode) override;
     void prepare() override;
     void loadValues(int kind) override;
     bool isChanged() const override;

@@ -37,6 +37,7 @@ TForm_AA_Staff_Edit1::TForm_AA_Staff_Edit1(QWidget* parent) : EditDialogBase(par
     addField(QStringLiteral("姓名："), Edit5, 2);
     addField(QStringLiteral("助记码："), Edit2, 3);
     addField(QStringLiteral("类型："), ComboBox1, 4);
+    setMnemonicFields(Edit5, Edit2);
     onLeave(Edit5, [this] { fillMnemonic(Edit5, Edit2); });
     onLeave(Edit2, [this] { fillMnemonic(Edit5, Edit2); });
 }
@@ -78,7 +79,7 @@ bool TForm_AA_Staff_Edit1::isChanged() const
     return !(shownFields() == Loaded);
 }
 
-bool TForm_AA_Staff_Edit1::SaveRecord(int mode)
+bool TForm_AA_Staff_Edit1::saveFields(int mode)
 {
     StaffFields now = shownFields();
     now.code = now.code.trimmed();

@@ -22,10 +22,10 @@ public:
     QCheckBox* CheckBox1; // 登陆标志
     masterdata::StaffFields Loaded;
 
-    bool SaveRecord(int mode) override;
     masterdata::StaffFields shownFields() const;
 
 protected:
+    bool saveFields(int mode) override;
     void loadValues(int kind) override;
     bool isChanged() const override;
 };

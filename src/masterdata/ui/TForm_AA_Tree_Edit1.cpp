@@ -36,7 +36,7 @@ bool TForm_AA_Tree_Edit1::isChanged() const
     return Edit1->text() != LoadedName || Edit2->text() != LoadedCode;
 }
 
-bool TForm_AA_Tree_Edit1::SaveRecord(int)
+bool TForm_AA_Tree_Edit1::saveFields(int)
 {
     const QString name = Edit1->text();
     const QString code = Edit2->text();

@@ -24,10 +24,9 @@ public:
     QLineEdit* Edit1; // 名称
     QLineEdit* Edit2; // 编号
 
-    // Saves in the dialog's own mode, whichever button asked (保存新增 adds nothing in mode 2).
-    bool SaveRecord(int mode) override;
-
 protected:
+    // Saves in the dialog's own mode, whichever button asked (保存新增 adds nothing in mode 2).
+    bool saveFields(int mode) override;
     void loadValues(int kind) override;
     bool isChanged() const override;
 };

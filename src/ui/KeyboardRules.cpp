@@ -1,0 +1,128 @@
+#include "KeyboardRules.h"
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+namespace {
+
+Qt::KeyboardModifiers modifiersOf(const QKeyEvent& key)
+{
+    return key.modifiers() & ~Qt::KeypadModifier;
+}
+
+bool isEnter(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && modifiersOf(key) == Qt::NoModifier;
+}
+
+bool opensCalendar(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_F4 && modifiersOf(key) == Qt::NoModifier)
+        || (key.key() == Qt::Key_Down && modifiersOf(key) == Qt::AltModifier);
+}
+
+QMenuBar* menuBarOf(QObject* target)
+{
+    auto* widget = qobject_cast<QWidget*>(target);
+    auto* main = widget ? qobject_cast<QMainWindow*>(widget->window()) : nullptr;
+    return main ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
+}
+
+// As a click on it would: the focus moves to the button first, so the field being typed in
+// is left (its checks run, an open cell editor hands its text to the grid), then it is pressed.
+void pressAsClicked(QAbstractButton* button)
+{
+    QPointer<QAbstractButton> guard(button);
+    if (button->focusPolicy() & Qt::ClickFocus)
+        button->setFocus(Qt::ShortcutFocusReason);
+    if (guard && guard->isEnabled() && guard->isVisible())
+        guard->click();
+}
+
+} // namespace
+
+QAbstractButton* KeyboardRules::windowButtonFor(QObject* target, const QKeyEvent& key)
+{
+    if (modifiersOf(key) != Qt::AltModifier || key.key() == Qt::Key_Alt)
+        return nullptr;
+    auto* widget = qobject_cast<QWidget*>(target);
+    auto* area = widget ? widget->window()->findChild<QMdiArea*>() : nullptr;
+    QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
+    if (!active || !active->widget())
+        return nullptr;
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key.key())));
+    for (QAbstractButton* button : active->widget()->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == pressed)
+            return button;
+    return nullptr;
+}
+
+void KeyboardRules::openCalendar(QDateTimeEdit* edit)
+{
+    // Qt opens the calendar only from a press on the arrow; the press is made there.
+    QStyleOptionComboBox option;
+    option.initFrom(edit);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QPoint at = edit->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, edit).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, edit->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &press);
+}
+
+bool KeyboardRules::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    // An accepted ShortcutOverride keeps the key from the shortcuts (the menu bar's Alt
+    // letters among them) and brings it here again as a KeyPress, which acts.
+    const bool press = event->type() == QEvent::KeyPress;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (QAbstractButton* button = windowButtonFor(watched, *key)) {
+        if (press)
+            pressAsClicked(button);
+        event->accept();
+        return true;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(watched); button && button->hasFocus() && isEnter(*key)) {
+        // A held key presses once.
+        if (press && !key->isAutoRepeat() && button->isEnabled())
+            button->click();
+        event->accept();
+        return true;
+    }
+    if (auto* edit = qobject_cast<QDateTimeEdit*>(watched); edit && edit->calendarPopup() && opensCalendar(*key)) {
+        if (press && !edit->isReadOnly())
+            openCalendar(edit);
+        event->accept();
+        return true;
+    }
+    if (press && key->key() == Qt::Key_F10 && modifiersOf(*key) == Qt::NoModifier) {
+        if (QMenuBar* bar = menuBarOf(watched)) {
+            for (QAction* menu : bar->actions())
+                if (menu->isVisible() && menu->isEnabled()) {
+                    bar->setActiveAction(menu);
+                    return true;
+                }
+        }
+    }
+    return false;
+}
+
+void InstallKeyboardRules()
+{
+    static QPointer<KeyboardRules> installed;
+    if (installed || !qApp)
+        return;
+    installed = new KeyboardRules(qApp);
+    qApp->installEventFilter(installed);
+}
