@@ -54,6 +54,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -135,8 +136,9 @@ bool openProgram(const QString& dataDir)
     return true;
 }
 
-// One of the main window's commands, run in the maximised main window.
-int programWindow(QApplication& app, const QString& dataDir, void (TForm_Main::*command)(), const QString& out)
+// Runs `shoot` in the maximised main window over the example receipts; its result is the
+// tool's exit code.
+int inMainWindow(QApplication& app, const QString& dataDir, const std::function<int(TForm_Main&)>& shoot)
 {
     if (!openProgram(dataDir))
         return fail(QStringLiteral("no database in %1; prepare it with schoolreceipt --prepare-data-dir").arg(dataDir));
@@ -149,41 +151,40 @@ int programWindow(QApplication& app, const QString& dataDir, void (TForm_Main::*
             main.setGeometry(screen->availableGeometry());
         main.showMaximized();
         settle(app);
-        (main.*command)();
-        settle(app);
-        code = saveScreen(app, out) ? 0 : fail(QStringLiteral("cannot write %1").arg(out));
+        code = shoot(main);
         main.StopSmsSender();
     }
     DisconnectDatabase();
     return code;
 }
 
-// The file dialog of 恢复数据库 over the maximised main window, as the prompter opens it, on
-// a data folder holding a manual backup and the day's automatic one.
+// One of the main window's commands, run in the maximised main window.
+int programWindow(QApplication& app, const QString& dataDir, void (TForm_Main::*command)(), const QString& out)
+{
+    return inMainWindow(app, dataDir, [&](TForm_Main& main) {
+        (main.*command)();
+        settle(app);
+        return saveScreen(app, out) ? 0 : fail(QStringLiteral("cannot write %1").arg(out));
+    });
+}
+
+// The file dialog of 恢复数据库 over the main window, as the prompter opens it, on a data
+// folder holding a manual backup and the day's automatic one.
 int restoreDialog(QApplication& app, const QString& dataDir, const QString& out)
 {
-    if (!openProgram(dataDir))
-        return fail(QStringLiteral("no database in %1; prepare it with schoolreceipt --prepare-data-dir").arg(dataDir));
-    QDir(dataDir).mkdir(QStringLiteral("自动备份数据"));
-    BackupDatabase(ShareDM1->ShareConn, dataDir + QLatin1Char('/') + ProposedBackupName(sys::today()));
-    BackupDatabaseTo(ShareDM1->ShareConn, DailyBackupPath(dataDir, sys::today()));
-    int code = 1;
-    {
-        TForm_Main main;
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            main.setGeometry(screen->availableGeometry());
-        main.showMaximized();
-        settle(app);
+    return inMainWindow(app, dataDir, [&](TForm_Main&) {
+        QDir(dataDir).mkdir(QStringLiteral("自动备份数据"));
+        BackupDatabase(ShareDM1->ShareConn, dataDir + QLatin1Char('/') + ProposedBackupName(sys::today()));
+        BackupDatabaseTo(ShareDM1->ShareConn, DailyBackupPath(dataDir, sys::today()));
+        int code = 1;
         QTimer::singleShot(0, [&] {
             code = saveScreen(app, out) ? 0 : fail(QStringLiteral("cannot write %1").arg(out));
             if (QWidget* dialog = QApplication::activeModalWidget())
                 dialog->close();
         });
         WidgetPrompter().openFileName(QStringLiteral("恢复数据库"), dataDir, QStringLiteral("备份文件 (*.bak *.BAK)"));
-        main.StopSmsSender();
-    }
-    DisconnectDatabase();
-    return code;
+        return code;
+    });
 }
 
 // 学员资料 for a new student, with the calendar of its blank 入学日期 open.

@@ -26,7 +26,7 @@ TEST(CommandLine, KnownLinesAndTheFolderTheyName)
              Case{{"--help", "--data-dir", "/d"}, Action::Help, "/d"},
              // Qt's own options are left to Qt, with their values.
              Case{{"-platform", "offscreen", "--data-dir", "/d"}, Action::Run, "/d"},
-             Case{{"-style=fusion", "-reverse"}, Action::Run, {}},
+             Case{{"-style=fusion", "-reverse", "--platform", "offscreen"}, Action::Run, {}},
          }) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
         const CommandLine line = sys::parseCommandLine(c.arguments);

@@ -61,8 +61,9 @@ CommandLine parseCommandLine(const QStringList& arguments)
             prepareDir = a.mid(PrepareOption.size() + 1);
             if (prepareDir.isEmpty())
                 return refused(QStringLiteral("选项 --prepare-data-dir= 后面缺少数据文件夹"));
-        } else if (a.startsWith(QLatin1Char('-')) && !a.startsWith(QLatin1String("--"))) {
-            const QString name = a.mid(1).section(QLatin1Char('='), 0, 0);
+        } else if (a.startsWith(QLatin1Char('-'))) {
+            // Qt takes its options with one dash or two.
+            const QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1).section(QLatin1Char('='), 0, 0);
             if (QtOptionsWithValue.contains(name)) {
                 if (!a.contains(QLatin1Char('=')) && name != QLatin1String("qmljsdebugger")) {
                     if (!hasNext)
@@ -72,8 +73,6 @@ CommandLine parseCommandLine(const QStringList& arguments)
             } else if (!QtFlags.contains(name)) {
                 return refused(QStringLiteral("未知的选项：%1").arg(a));
             }
-        } else if (a.startsWith(QLatin1Char('-'))) {
-            return refused(QStringLiteral("未知的选项：%1").arg(a));
         } else {
             return refused(QStringLiteral("多余的参数：%1").arg(a));
         }
