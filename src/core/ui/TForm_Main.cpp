@@ -10,7 +10,6 @@
 #include "TFrm_Company.h"
 #include "UpdateCommands.h"
 #include "core/ConfigIni.h"
-#include "core/DatabaseFaults.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "core/shell/DailyBackup.h"
