@@ -30,6 +30,6 @@ bool DesktopShell::hasProgramFor(const QString& path)
     return !sys::desktopApplicationFor(QStringList{type.name()} + type.aliases()).isEmpty();
 #else
     Q_UNUSED(path);
-    return true; // the system's own file associations always answer
+    return true; // there the system itself tells a file without a program
 #endif
 }
