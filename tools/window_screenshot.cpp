@@ -8,7 +8,8 @@
 //   xvfb-run -a -s "-screen 0 1366x768x24" sh -c 'openbox & sleep 1; window_screenshot --window edit-simple --out FILE.png'
 // Windows: advanced-query, designer, detail (单据明细), summary (单据汇总), query (单据查询),
 // student-calendar (学员资料 with the calendar of 入学日期 open), edit-simple and edit-itemised
-// (单据修改). The program's windows are shown inside the maximised main window and the whole
+// (单据修改), restore-dialog (the file dialog of 恢复数据库 on the data folder, the day's backups
+// in it). The program's windows are shown inside the maximised main window and the whole
 // screen is saved.
 // The designer opens on a copy of the layout at 200 %, with three signature fields lined up.
 // edit-simple and edit-itemised show 单据修改 on a receipt of that kind saved into a copy of the
@@ -17,6 +18,7 @@
 #include "core/ui/AppIcon.h"
 #include "core/SchemaUpgrade.h"
 #include "core/ShareDM.h"
+#include "core/shell/DailyBackup.h"
 #include "core/shell/OperatorLogin.h"
 #include "core/ui/TForm_Main.h"
 #include "masterdata/ui/BlankDateEdit.h"
@@ -36,11 +38,13 @@
 #include "receipts/reports/ui/TForm_SS_GroupCondition.h"
 #include "platform/text/ChineseLocale.h"
 #include "ui/ChineseUi.h"
+#include "ui/WidgetPrompter.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,7 +52,9 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -130,8 +136,9 @@ bool openProgram(const QString& dataDir)
     return true;
 }
 
-// One of the main window's commands, run in the maximised main window.
-int programWindow(QApplication& app, const QString& dataDir, void (TForm_Main::*command)(), const QString& out)
+// Runs `shoot` in the maximised main window over the example receipts; its result is the
+// tool's exit code.
+int inMainWindow(QApplication& app, const QString& dataDir, const std::function<int(TForm_Main&)>& shoot)
 {
     if (!openProgram(dataDir))
         return fail(QStringLiteral("no database in %1; prepare it with schoolreceipt --prepare-data-dir").arg(dataDir));
@@ -144,13 +151,40 @@ int programWindow(QApplication& app, const QString& dataDir, void (TForm_Main::*
             main.setGeometry(screen->availableGeometry());
         main.showMaximized();
         settle(app);
-        (main.*command)();
-        settle(app);
-        code = saveScreen(app, out) ? 0 : fail(QStringLiteral("cannot write %1").arg(out));
+        code = shoot(main);
         main.StopSmsSender();
     }
     DisconnectDatabase();
     return code;
+}
+
+// One of the main window's commands, run in the maximised main window.
+int programWindow(QApplication& app, const QString& dataDir, void (TForm_Main::*command)(), const QString& out)
+{
+    return inMainWindow(app, dataDir, [&](TForm_Main& main) {
+        (main.*command)();
+        settle(app);
+        return saveScreen(app, out) ? 0 : fail(QStringLiteral("cannot write %1").arg(out));
+    });
+}
+
+// The file dialog of 恢复数据库 over the main window, as the prompter opens it, on a data
+// folder holding a manual backup and the day's automatic one.
+int restoreDialog(QApplication& app, const QString& dataDir, const QString& out)
+{
+    return inMainWindow(app, dataDir, [&](TForm_Main&) {
+        QDir(dataDir).mkdir(QStringLiteral("自动备份数据"));
+        BackupDatabase(ShareDM1->ShareConn, dataDir + QLatin1Char('/') + ProposedBackupName(sys::today()));
+        BackupDatabaseTo(ShareDM1->ShareConn, DailyBackupPath(dataDir, sys::today()));
+        int code = 1;
+        QTimer::singleShot(0, [&] {
+            code = saveScreen(app, out) ? 0 : fail(QStringLiteral("cannot write %1").arg(out));
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        WidgetPrompter().openFileName(QStringLiteral("恢复数据库"), dataDir, QStringLiteral("备份文件 (*.bak *.BAK)"));
+        return code;
+    });
 }
 
 // 学员资料 for a new student, with the calendar of its blank 入学日期 open.
@@ -323,7 +357,7 @@ int main(int argc, char** argv)
     InstallChineseFonts();
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOptions({{"window", "advanced-query, designer, detail, summary, query, student-calendar, edit-simple or edit-itemised.", "name"},
+    parser.addOptions({{"window", "advanced-query, designer, detail, summary, query, student-calendar, restore-dialog, edit-simple or edit-itemised.", "name"},
                        {"layout", "Layout file the designer opens (a copy of it).", "file"},
                        {"data-dir", "Data folder made by schoolreceipt --prepare-data-dir.", "folder"},
                        {"out", "PNG file.", "file"}});
@@ -341,6 +375,8 @@ int main(int argc, char** argv)
         return programWindow(app, dataDir, &TForm_Main::N10Click, out);
     if (window == QLatin1String("query"))
         return programWindow(app, dataDir, &TForm_Main::N2Click, out);
+    if (window == QLatin1String("restore-dialog"))
+        return restoreDialog(app, dataDir, out);
     if (window == QLatin1String("student-calendar"))
         return studentCalendar(app, dataDir, out);
     if (window == QLatin1String("advanced-query"))

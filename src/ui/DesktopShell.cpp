@@ -1,7 +1,10 @@
 #include "DesktopShell.h"
 
+#include "platform/sys/DesktopApplications.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QUrl>
 
@@ -10,12 +13,23 @@ void DesktopShell::openUrl(const QString& address)
     QDesktopServices::openUrl(QUrl::fromUserInput(address));
 }
 
-void DesktopShell::openPath(const QString& path)
+bool DesktopShell::openPath(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
 void DesktopShell::startProgram(const QString& program, const QStringList& arguments)
 {
     QProcess::startDetached(program, arguments);
+}
+
+bool DesktopShell::hasProgramFor(const QString& path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    return !sys::desktopApplicationFor(QStringList{type.name()} + type.aliases()).isEmpty();
+#else
+    Q_UNUSED(path);
+    return true; // there the system itself tells a file without a program
+#endif
 }

@@ -7,6 +7,7 @@ class DesktopShell : public sys::Shell
 {
 public:
     void openUrl(const QString& address) override;
-    void openPath(const QString& path) override;
+    bool openPath(const QString& path) override;
     void startProgram(const QString& program, const QStringList& arguments) override;
+    bool hasProgramFor(const QString& path) override;
 };

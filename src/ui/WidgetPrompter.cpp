@@ -1,7 +1,8 @@
 #include "WidgetPrompter.h"
 
+#include "FileDialogs.h"
+
 #include <QApplication>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -12,6 +13,13 @@ QWidget* dialogParent()
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     return QApplication::activeWindow();
+}
+
+QString chosenFile(std::unique_ptr<QFileDialog> dialog)
+{
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return dialog->selectedFiles().value(0);
 }
 
 QMessageBox::Icon toIcon(sys::PromptIcon icon)
@@ -77,10 +85,10 @@ std::optional<QString> WidgetPrompter::inputText(const QString& caption, const Q
 
 QString WidgetPrompter::openFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(dialogParent(), caption, folder, filter);
+    return chosenFile(MakeFileDialog(dialogParent(), caption, folder, filter, QFileDialog::AcceptOpen));
 }
 
 QString WidgetPrompter::saveFileName(const QString& caption, const QString& suggested, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(dialogParent(), caption, suggested, filter);
+    return chosenFile(MakeFileDialog(dialogParent(), caption, suggested, filter, QFileDialog::AcceptSave));
 }

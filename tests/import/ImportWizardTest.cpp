@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QStringEncoder>
 #include <QApplication>
+#include <tuple>
 
 class ImportWizardTest : public ImportTest
 {
@@ -107,9 +108,10 @@ TEST_F(ImportWizardTest, ReceiptWizardFileChecks)
     w.show();
     EXPECT_EQ(w.ComboBox3->currentText(), QStringLiteral("收款收据资料2"));
     EXPECT_FALSE(w.Label7->isVisibleTo(&w));
+    // No Template folder here: the user is told which file is missing.
+    m_prompter->expect(QStringLiteral("找不到导入模板文件：\n") + m_folder.file(QStringLiteral("Template/收款收据资料导入模板3.xls")));
     w.Label5Click();
-    EXPECT_EQ(m_shell->requests,
-              QStringList{QStringLiteral("path:") + m_folder.file(QStringLiteral("Template/收款收据资料导入模板3.xls"))});
+    EXPECT_TRUE(m_shell->requests.isEmpty());
 
     const QString bad = m_folder.file(QStringLiteral("bad.xls"));
     QFile f(bad);
@@ -154,8 +156,8 @@ TEST_F(ImportWizardTest, DataImportWizardSwitchesKinds)
     w.openSpreadsheet(path);
     w.ComboBox3->setCurrentIndex(1);
     w.ComboBox3Change();
+    m_prompter->expect(QStringLiteral("找不到导入模板文件：\n") + m_folder.file(QStringLiteral("Template/学员资料导入模板.xls")));
     w.Label5Click();
-    EXPECT_EQ(m_shell->requests.last(), QStringLiteral("path:") + m_folder.file(QStringLiteral("Template/学员资料导入模板.xls")));
     w.BitBtn2->click();
     EXPECT_EQ(w.ValueListEditor1->rowCount(), 13);
     m_prompter->expect(QStringLiteral("带*号的为必选字段，请重新选择！"));
@@ -326,5 +328,33 @@ TEST_F(ImportWizardTest, TemplateLinksOpenTheShippedWorkbooksWhoseHeadingsMapEve
         ASSERT_FALSE(mapping.empty());
         for (const dataimport::MappedField& field : mapping)
             EXPECT_EQ(field.column, field.key) << "the heading of " << field.key.toStdString();
+    }
+}
+
+TEST_F(ImportWizardTest, ATemplateTheDesktopCannotOpenIsToldWithItsFullPath)
+{
+    const QString data = m_folder.file(QStringLiteral("prepared"));
+    ASSERT_EQ(PrepareDataFolder(data, QFileInfo(testing_support::shippedDatabasePath()).absolutePath()), QString());
+    State().AppDir = data;
+    m_shell->typesWithoutProgram = {QStringLiteral("xls")};
+    for (const auto& [receipts, label, file] : {std::tuple{true, "Label5", "收款收据资料导入模板1.xls"},
+                                                std::tuple{true, "Label7", "收款收据资料导入模板2.xls"},
+                                                std::tuple{false, "Label5", "项目资料导入模板.xls"}}) {
+        std::unique_ptr<ImportWizard> w;
+        if (receipts)
+            w = std::make_unique<TForm_AA_InToData_Excel1>();
+        else
+            w = std::make_unique<TForm_AA_InToData_Excel3>();
+        w->ImportMode = 0;
+        w->show();
+        const QString path = data + QStringLiteral("/Template/") + QString::fromUtf8(file);
+        ASSERT_TRUE(QFileInfo::exists(path));
+        m_prompter->expect(QStringLiteral("系统中没有可以打开 .xls 文件的程序，无法打开导入模板。\n"
+                                          "请用表格软件手工打开该文件：\n")
+                           + path);
+        QTest::mouseClick(w->findChild<ClickLabel*>(QString::fromLatin1(label)), Qt::LeftButton);
+        EXPECT_TRUE(m_prompter->allAnswered()) << file;
+        // Nothing was handed to an opener that would fail without a word.
+        EXPECT_TRUE(m_shell->requests.isEmpty());
     }
 }

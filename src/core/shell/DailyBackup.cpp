@@ -1,5 +1,8 @@
 #include "DailyBackup.h"
 
+#include "core/DatabaseFaults.h"
+#include "platform/db/Connection.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,4 +17,19 @@ BackupOutcome BackupDatabaseTo(db::Connection& source, const QString& target)
     if (!QFileInfo(target).absoluteDir().exists())
         return BackupOutcome::Failed;
     return BackupDatabase(source, target);
+}
+
+QString MakeDailyBackup(db::Connection& source, const QString& dataDir, const QDate& day)
+{
+    const QString target = DailyBackupPath(dataDir, day);
+    if (!QFileInfo(target).absoluteDir().exists())
+        return {};
+    QString problem;
+    switch (BackupDatabase(source, target, &problem)) {
+    case BackupOutcome::Done: return {};
+    case BackupOutcome::SourceDamaged: return DamagedDatabaseText(QStringLiteral("本次退出没有做自动备份"), source.path());
+    case BackupOutcome::LiveFile:
+    case BackupOutcome::Failed: break;
+    }
+    return BackupFailureText(QStringLiteral("本次退出的自动备份失败！"), problem, target);
 }

@@ -14,3 +14,7 @@ QString DailyBackupPath(const QString& dataDir, const QDate& day);
 // up and an earlier backup of the day is only replaced by a complete one. The folder is never
 // created: without it the outcome is Failed.
 BackupOutcome BackupDatabaseTo(db::Connection& source, const QString& target);
+
+// The exit backup of the day. Empty when it was made or is not set up (no folder), else
+// what the user is told: that the database is damaged, or why the backup failed.
+QString MakeDailyBackup(db::Connection& source, const QString& dataDir, const QDate& day);

@@ -16,8 +16,10 @@
 #include "platform/db/SqlPieces.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/FileErrorText.h"
 #include "platform/text/DateText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
@@ -146,7 +148,7 @@ QString ProposedBackupName(const QDate& day)
     return text::dateText(day) + QStringLiteral("_data.bak");
 }
 
-BackupOutcome BackupDatabase(db::Connection& live, const QString& target)
+BackupOutcome BackupDatabase(db::Connection& live, const QString& target, QString* problem)
 {
     if (!live.isOpen() || target.isEmpty())
         return BackupOutcome::Failed;
@@ -160,16 +162,35 @@ BackupOutcome BackupDatabase(db::Connection& live, const QString& target)
     }
     MaintenanceFiles& files = maintenanceFiles();
     const QString part = target + QStringLiteral(".part");
-    files.remove(part);
+    // SQLite writes the copy with a journal beside it; a copy cut short leaves both.
+    const QStringList partFiles = {part, part + QStringLiteral("-journal")};
+    for (const QString& file : partFiles)
+        files.remove(file);
+    files.setLastError(0);
     bool ok = false;
     {
         db::GateLock gate;
         ok = files.snapshot(live, part);
     }
     ok = ok && files.rename(part, target);
-    if (!ok)
-        files.remove(part);
-    return ok ? BackupOutcome::Done : BackupOutcome::Failed;
+    if (ok)
+        return BackupOutcome::Done;
+    const int error = files.lastError();
+    for (const QString& file : partFiles)
+        files.remove(file);
+    if (problem)
+        *problem = sys::fileErrorText(error);
+    return BackupOutcome::Failed;
+}
+
+QString BackupFailureText(const QString& heading, const QString& problem, const QString& target)
+{
+    QString text = heading;
+    if (!problem.isEmpty())
+        text += QStringLiteral("\n原因：") + problem;
+    if (!target.isEmpty())
+        text += QStringLiteral("\n备份文件：") + QDir::toNativeSeparators(target);
+    return text;
 }
 
 namespace {

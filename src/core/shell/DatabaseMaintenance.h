@@ -31,7 +31,13 @@ enum class BackupOutcome
 // renamed over it, so an existing file is only replaced by a complete backup of a sound
 // database. Refuses a target that is the live database file or the journal, WAL or
 // shared-memory file SQLite keeps beside it, whatever the spelling of its path or a link.
-BackupOutcome BackupDatabase(db::Connection& live, const QString& target);
+// A failed backup leaves no temporary file behind (nor SQLite's journal of it); `problem`
+// then gets the reason in the user's words when the system gave one ("磁盘空间不足").
+BackupOutcome BackupDatabase(db::Connection& live, const QString& target, QString* problem = nullptr);
+
+// What the user is told of a failed backup: `heading` ("备份失败！"), the reason when
+// known and the backup file when `target` is given.
+QString BackupFailureText(const QString& heading, const QString& problem, const QString& target = {});
 
 // Empty when the file is one of our databases that start-up would take (the program's
 // tables, integrity, the columns the program uses) from a layout this program knows, else

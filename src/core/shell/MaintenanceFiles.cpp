@@ -1,10 +1,13 @@
 #include "MaintenanceFiles.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
 #include <QFile>
+#include <cerrno>
 #include <filesystem>
+#include <sqlite3.h>
 #include <system_error>
 
 namespace {
@@ -29,11 +32,20 @@ void ownerOnly(const QString& path)
 
 bool MaintenanceFiles::snapshot(db::Connection& source, const QString& target)
 {
-    if (!source.isOpen() || source.inTransaction() || QFile::exists(target))
+    if (!source.isOpen() || source.inTransaction())
         return false;
+    if (QFile::exists(target)) {
+        setLastError(EEXIST);
+        return false;
+    }
     try {
         db::Query q(source);
         q.execute(QStringLiteral("vacuum into ?"), {target});
+    } catch (const db::DbError& e) {
+        // SQLite finds a full disk itself; other failures carry the system's error.
+        setLastError((e.code() & 0xff) == SQLITE_FULL ? ENOSPC : sqlite3_system_errno(source.handle()));
+        QFile::remove(target);
+        return false;
     } catch (const std::exception&) {
         QFile::remove(target);
         return false;
@@ -49,6 +61,8 @@ bool MaintenanceFiles::copy(const QString& from, const QString& to)
                                                std::filesystem::copy_options::overwrite_existing, ec);
     if (ok && !ec)
         ownerOnly(to);
+    else if (ec)
+        setLastError(ec.value());
     return ok && !ec;
 }
 
@@ -56,6 +70,8 @@ bool MaintenanceFiles::rename(const QString& from, const QString& to)
 {
     std::error_code ec;
     std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    if (ec)
+        setLastError(ec.value());
     return !ec;
 }
 

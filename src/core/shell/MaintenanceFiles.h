@@ -20,6 +20,14 @@ public:
     virtual bool rename(const QString& from, const QString& to);
     // True also when there was nothing to remove.
     virtual bool remove(const QString& path);
+
+    // Why the last failed step failed, as an errno value (ENOSPC, EROFS ...); 0 when it did
+    // not say. The steps set it on failure, a caller clears it before its steps.
+    int lastError() const { return m_lastError; }
+    void setLastError(int error) { m_lastError = error; }
+
+private:
+    int m_lastError = 0;
 };
 
 MaintenanceFiles& maintenanceFiles();

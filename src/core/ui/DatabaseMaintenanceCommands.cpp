@@ -75,13 +75,14 @@ void BackupDatabaseCommand(TForm_Main&)
                                                       BackupFilter);
     if (path.isEmpty())
         return;
-    switch (BackupDatabase(ShareDM1->ShareConn, path)) {
+    QString problem;
+    switch (BackupDatabase(ShareDM1->ShareConn, path, &problem)) {
     case BackupOutcome::Done: ShowInfoBox(QStringLiteral("备份成功！")); break;
     case BackupOutcome::SourceDamaged: ShowInfoBox(DamagedDatabaseText(QStringLiteral("没有备份"), DatabasePath())); break;
     case BackupOutcome::LiveFile:
         ShowInfoBox(QStringLiteral("不能备份到正在使用的数据库文件上，请另选备份文件的位置或名称！"));
         break;
-    case BackupOutcome::Failed: ShowInfoBox(QStringLiteral("备份失败！")); break;
+    case BackupOutcome::Failed: ShowInfoBox(BackupFailureText(QStringLiteral("备份失败！"), problem)); break;
     }
 }
 

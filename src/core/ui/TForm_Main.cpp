@@ -10,7 +10,6 @@
 #include "TFrm_Company.h"
 #include "UpdateCommands.h"
 #include "core/ConfigIni.h"
-#include "core/DatabaseFaults.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "core/shell/DailyBackup.h"
@@ -377,17 +376,17 @@ void TForm_Main::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    BackupOutcome backup = BackupOutcome::Failed;
+    QString backupProblem;
     {
         WaitHint wait(QStringLiteral("正在备份数据，请稍候......"));
         StopUpdateCheck();
         StopSmsSender();
-        // A failed backup (no folder, a full disk) must not keep the program from closing.
+        // A failed backup (a full disk) is told but does not keep the program from closing.
         if (ShareDM1)
-            backup = BackupDatabaseTo(ShareDM1->ShareConn, DailyBackupPath(State().AppDir, sys::today()));
+            backupProblem = MakeDailyBackup(ShareDM1->ShareConn, State().AppDir, sys::today());
     }
-    if (backup == BackupOutcome::SourceDamaged)
-        ShowInfoBox(DamagedDatabaseText(QStringLiteral("本次退出没有做自动备份"), DatabasePath()));
+    if (!backupProblem.isEmpty())
+        ShowInfoBox(backupProblem);
     event->accept();
 }
 

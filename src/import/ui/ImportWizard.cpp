@@ -1,6 +1,7 @@
 #include "ImportWizard.h"
 
 #include "ClickLabel.h"
+#include "import/ImportTemplate.h"
 #include "import/ResultListFile.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sys/Prompter.h"
@@ -423,6 +424,13 @@ void ImportWizard::exportList(ListView* list, const QString& path)
         return;
     }
     sys::shell().openPath(path);
+}
+
+void ImportWizard::openTemplate(const QString& path)
+{
+    const QString problem = OpenImportTemplate(path);
+    if (!problem.isEmpty())
+        ShowInfoBox(problem);
 }
 
 void ImportWizard::N1Click()

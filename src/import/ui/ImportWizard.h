@@ -71,6 +71,8 @@ protected:
                                                   const dataimport::ImportMapping& mapping,
                                                   const dataimport::ImportProgress& progress) = 0;
     virtual void fillKinds() = 0;
+    // The template links: the workbook opened on the desktop, or the user told why not.
+    void openTemplate(const QString& path);
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -4,7 +4,6 @@
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "import/ReceiptImportRun.h"
-#include "platform/sys/Shell.h"
 
 #include <QComboBox>
 
@@ -40,13 +39,13 @@ void TForm_AA_InToData_Excel1::fillKinds()
 
 void TForm_AA_InToData_Excel1::Label5Click()
 {
-    sys::shell().openPath(AppPath(ImportMode == 0 ? QStringLiteral("Template/收款收据资料导入模板1.xls")
-                                                  : QStringLiteral("Template/收款收据资料导入模板3.xls")));
+    openTemplate(AppPath(ImportMode == 0 ? QStringLiteral("Template/收款收据资料导入模板1.xls")
+                                         : QStringLiteral("Template/收款收据资料导入模板3.xls")));
 }
 
 void TForm_AA_InToData_Excel1::Label7Click()
 {
-    sys::shell().openPath(AppPath(QStringLiteral("Template/收款收据资料导入模板2.xls")));
+    openTemplate(AppPath(QStringLiteral("Template/收款收据资料导入模板2.xls")));
 }
 
 dataimport::ImportKind TForm_AA_InToData_Excel1::mappingKind() const

@@ -4,7 +4,6 @@
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "import/MasterImportRun.h"
-#include "platform/sys/Shell.h"
 
 #include <QComboBox>
 
@@ -28,8 +27,8 @@ void TForm_AA_InToData_Excel3::fillKinds()
 
 void TForm_AA_InToData_Excel3::Label5Click()
 {
-    sys::shell().openPath(AppPath(ImportMode == 0 ? QStringLiteral("Template/项目资料导入模板.xls")
-                                                  : QStringLiteral("Template/学员资料导入模板.xls")));
+    openTemplate(AppPath(ImportMode == 0 ? QStringLiteral("Template/项目资料导入模板.xls")
+                                         : QStringLiteral("Template/学员资料导入模板.xls")));
 }
 
 dataimport::ImportKind TForm_AA_InToData_Excel3::mappingKind() const

@@ -4,16 +4,9 @@
 
 namespace sys {
 
-QString resolveDataDir(const QStringList& arguments, const QString& programDir)
+QString resolveDataDir(const QString& given, const QString& programDir)
 {
-    QString dir;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments.at(i);
-        if (a == QLatin1String("--data-dir") && i + 1 < arguments.size())
-            dir = arguments.at(i + 1);
-        else if (a.startsWith(QLatin1String("--data-dir=")))
-            dir = a.mid(int(qstrlen("--data-dir=")));
-    }
+    QString dir = given;
     if (dir.isEmpty())
         dir = qEnvironmentVariable("SCHOOLRECEIPT_DATA_DIR");
     if (dir.isEmpty())
