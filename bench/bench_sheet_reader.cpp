@@ -119,40 +119,6 @@ void BM_InflationBomb(benchmark::State& state, int which)
     reportPeak(state);
 }
 
-// A stop asked from another thread a second into the read, as 取消 does: the time until the
-// read has ended.
-void BM_CancelDelay(benchmark::State& state, int which)
-{
-    const QString& path = bombFile(which);
-    double worst = 0;
-    for (auto _ : state) {
-        std::atomic<bool> cancel{false};
-        std::atomic<qint64> askedAt{0};
-        QElapsedTimer clock;
-        clock.start();
-        std::thread asker([&] {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            askedAt = clock.nsecsElapsed();
-            cancel = true;
-        });
-        const sheet::ReadProgress progress = [&](qint64, qint64) { return !cancel.load(); };
-        try {
-            auto book = sheet::openWorkbook(path, progress);
-            for (const QString& name : book->sheetNames())
-                book->readSheet(name, progress);
-        } catch (const std::exception&) {
-        }
-        const qint64 endedAt = clock.nsecsElapsed();
-        asker.join();
-        if (cancel)
-            worst = std::max(worst, double(endedAt - askedAt) / 1e6);
-        else
-            state.SkipWithError("the read ended before the stop was asked");
-    }
-    state.counters["cancel_delay_ms"] = worst;
-    reportPeak(state);
-}
-
 constexpr int LargeRows = 200'000;
 constexpr int LargeColumns = 20;
 
@@ -183,6 +149,40 @@ void BM_LargeSheet(benchmark::State& state, bool sharedStrings)
     if (rows != std::size_t(LargeRows))
         state.SkipWithError("the sheet was not read whole");
     state.counters["rows"] = double(rows);
+    reportPeak(state);
+}
+
+// A stop asked from another thread a second into the read, as 取消 does: the time until the
+// read has ended.
+void BM_CancelDelay(benchmark::State& state, const QString& (*file)())
+{
+    const QString& path = file();
+    double worst = 0;
+    for (auto _ : state) {
+        std::atomic<bool> cancel{false};
+        std::atomic<qint64> askedAt{0};
+        QElapsedTimer clock;
+        clock.start();
+        std::thread asker([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            askedAt = clock.nsecsElapsed();
+            cancel = true;
+        });
+        const sheet::ReadProgress progress = [&](qint64, qint64) { return !cancel.load(); };
+        try {
+            auto book = sheet::openWorkbook(path, progress);
+            for (const QString& name : book->sheetNames())
+                book->readSheet(name, progress);
+        } catch (const std::exception&) {
+        }
+        const qint64 endedAt = clock.nsecsElapsed();
+        asker.join();
+        if (cancel)
+            worst = std::max(worst, double(endedAt - askedAt) / 1e6);
+        else
+            state.SkipWithError("the read ended before the stop was asked");
+    }
+    state.counters["cancel_delay_ms"] = worst;
     reportPeak(state);
 }
 
@@ -249,7 +249,10 @@ BENCHMARK_CAPTURE(BM_InflationBomb, spaces, 0)->Name("InflationBomb/spaces_2_5GB
 BENCHMARK_CAPTURE(BM_InflationBomb, text, 1)->Name("InflationBomb/text_2_5GB")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_InflationBomb, varied, 2)->Name("InflationBomb/varied_then_spaces")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_InflationBomb, elements, 3)->Name("InflationBomb/varied_then_elements")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_CancelDelay, elements, 3)->Name("CancelDelay/varied_then_elements")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CancelDelay, elements, []() -> const QString& { return bombFile(3); })
+    ->Name("CancelDelay/varied_then_elements")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CancelDelay, inline, []() -> const QString& { return largeFile(false); })
+    ->Name("CancelDelay/large_inline")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_XlsThroughReaderProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_LargeSheet, inline, false)->Name("LargeSheet/inline")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_LargeSheetBaseline, inline, false)->Name("LargeSheet/inline/baseline")->Unit(benchmark::kMillisecond)->Iterations(3);
