@@ -10,7 +10,7 @@
 // strings) and as Excel does (shared strings), read whole, beside a baseline that is the
 // bare libraries doing the same work and nothing more: libzip inflating the same parts and
 // QXmlStreamReader stepping through every token, keeping nothing. For one figure a case:
-//   /usr/bin/time -v bench_sheet_reader --benchmark_filter='LargeSheet/inline$'
+//   /usr/bin/time -v bench_sheet_reader --benchmark_filter='LargeSheet/inline/iter'
 #include "LargeSheetFixture.h"
 #include "ZipFixture.h"
 #include "platform/sheet/SheetReaderProcess.h"
