@@ -14,8 +14,8 @@ using sheet::SheetError;
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
-constexpr qint64 HugeRun = 16 * MiB; // fifty times the bound, packed to some 16 KB
-// Assorted whitespace that packs to enough for the part to inflate to 2 MiB.
+constexpr qint64 HugeRun = 4 * MiB; // a dozen times the bound, packed to some 16 KB
+// Assorted whitespace that packs to enough for the part to inflate to the largest a part may.
 constexpr qint64 VariedBytes = 256 * 1024;
 
 const QByteArray InlineCell = "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>";
@@ -74,7 +74,7 @@ Outcome readWhole(const QString& path, const sheet::SheetLimits& limits, qint64 
 TEST(HostileXlsx, LongRunsAreRefusedAsSoonAsTheyPassTheirBound)
 {
     sheet::SheetLimits limits = hundredthLimits();
-    limits.maxPartBytes = 2 * MiB;
+    limits.maxPartBytes = MiB;
     const qint64 bound = limits.maxRunBytes();
     // A piece of the part the reader may inflate past the bound before it looks.
     const qint64 piece = 64 * 1024;
@@ -102,7 +102,7 @@ TEST(HostileXlsx, LongRunsAreRefusedAsSoonAsTheyPassTheirBound)
         // ... or many small tokens up to that size: refused at it, as a hostile file.
         {"varied whitespace, then small elements",
          [&](const QString& p) { return writeWorkbook(p, variedWhitespaceBomb(VariedBytes, "<x/>", limits.maxPartBytes)); },
-         limits.maxPartBytes - bound, "表格内容解压后超过 2 MB"},
+         limits.maxPartBytes - bound, "表格内容解压后超过 1 MB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
