@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto book = sheet::openWorkbook(path);
         for (const QString& name : book->sheetNames()) {
             const sheet::SheetTable table = book->readSheet(name);
-            if (table.columns.size() > sheet::limits::MaxColumns
-                || qint64(table.rows.size()) * table.columns.size() > sheet::limits::MaxCells)
+            const sheet::SheetLimits limits;
+            if (table.columns.size() > limits.maxColumns || qint64(table.rows.size()) * table.columns.size() > limits.maxCells)
                 std::abort();
             for (const QStringList& row : table.rows)
                 if (row.size() != table.columns.size())

@@ -21,13 +21,13 @@ struct ReadOutcome
     std::vector<SheetTable> tables;
 };
 
-ReadOutcome readWhole(const QString& path)
+ReadOutcome readWhole(const QString& path, const sheet::SheetLimits& limits = hundredthLimits())
 {
     ReadOutcome out;
     try {
-        auto book = sheet::openWorkbook(path);
-        for (const QString& name : book->sheetNames())
-            out.tables.push_back(book->readSheet(name));
+        sheet::XlsxWorkbook book(path, {}, limits);
+        for (const QString& name : book.sheetNames())
+            out.tables.push_back(book.readSheet(name));
     } catch (const SheetError& e) {
         out.refusal = QString::fromStdString(e.what());
     }
@@ -62,11 +62,11 @@ TEST(HostileXlsx, RefusedWithAReasonOrReadWithinBounds)
              return parts;
          },
          "不安全的文件名"},
-        {"one cell at XFD on 200,001 rows", cellAtXfdOnManyRows, nullptr},
+        {"one cell at XFD on one row past the row limit", [] { return cellAtXfdOnManyRows(hundredthLimits()); }, nullptr},
         {"one blank cell at XFD on the last row",
          [] { return xlsxParts(HeadingRow + "<row r=\"1048575\"><c r=\"XFD1048575\" s=\"0\"/></row>"); }, nullptr},
-        {"shared-strings bomb", sharedStringsBomb, "共享字符串超过"},
-        {"sheet inflating past its limit", inflatedSheetBomb, "解压后超过"},
+        {"shared-strings bomb", [] { return sharedStringsBomb(hundredthLimits()); }, "共享字符串超过"},
+        {"sheet inflating past its limit", [] { return inflatedSheetBomb(hundredthLimits()); }, "解压后超过"},
         {"a text longer than a cell holds",
          [] {
              return xlsxParts(HeadingRow + "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><r><t>" + QByteArray(20'000, 'a')
@@ -114,7 +114,7 @@ TEST(HostileXlsx, CellBombIsRefused)
 {
     testing_support::TempFolder folder;
     const QString path = folder.file(QStringLiteral("cells.xlsx"));
-    ASSERT_TRUE(writeZipFixture(path, cellBomb()));
+    ASSERT_TRUE(writeZipFixture(path, cellBomb(hundredthLimits())));
     EXPECT_TRUE(readWhole(path).refusal.contains(QStringLiteral("单元格超过")));
 }
 
@@ -218,8 +218,8 @@ TEST(XlsxWorkbook, RelationshipTargetsResolveInsideTheArchive)
 
 TEST(SheetTable, FarColumnsAndHugeHeadingsAreBounded)
 {
-    using sheet::limits::ColumnMargin;
-    using sheet::limits::MaxColumns;
+    const int ColumnMargin = sheet::SheetLimits().columnMargin;
+    const int MaxColumns = sheet::SheetLimits().maxColumns;
     std::vector<QStringList> grid{{QStringLiteral("A"), QStringLiteral("B")}, {}};
     grid[1].resize(2 + ColumnMargin + 1);
     grid[1][1 + ColumnMargin] = QStringLiteral("inside the margin");
@@ -237,12 +237,13 @@ TEST(SheetTable, FarColumnsAndHugeHeadingsAreBounded)
 // before the text takes more than its bound in memory.
 TEST(SheetTable, TextPastItsBoundIsRefused)
 {
-    const QString longText(int(sheet::limits::MaxTextChars), QLatin1Char('a'));
+    const sheet::SheetLimits limits = hundredthLimits();
+    const QString longText(int(limits.maxTextChars), QLatin1Char('a'));
     std::vector<QStringList> grid{{QStringLiteral("A")}};
-    for (qint64 kept = 0; kept <= sheet::limits::MaxKeptChars; kept += longText.size())
+    for (qint64 kept = 0; kept <= limits.maxKeptChars; kept += longText.size())
         grid.push_back({longText}); // one text, shared by every row of the grid
     try {
-        SheetTable::fromGrid(grid);
+        SheetTable::fromGrid(grid, limits);
         ADD_FAILURE() << "the text was kept";
     } catch (const SheetError& e) {
         EXPECT_TRUE(QString::fromStdString(e.what()).contains(QStringLiteral("个字符，请分成几个文件导入"))) << e.what();

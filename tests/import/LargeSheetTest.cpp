@@ -1,23 +1,26 @@
 #include "LargeSheetFixture.h"
 #include "ZipFixture.h"
-#include "platform/sheet/Workbook.h"
 #include "platform/sheet/XlsxExport.h"
+#include "platform/sheet/XlsxWorkbook.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-// Honest sheets of many rows, written as the programs that write them do, are read in full.
+// Honest sheets of many rows, written as the programs that write them do, are read in full:
+// half the row limit, at a hundredth of the real limits (bench_sheet_reader reads them at
+// the real sizes).
 
 namespace {
 
-constexpr int Rows = 100'000;
+const sheet::SheetLimits Limits = hundredthLimits();
+const int Rows = Limits.maxDataRows / 2;
 constexpr int Columns = 20;
 
-// Every 9,973rd row and the last one, as read, against what was written.
+// Every 97th row and the last one, as read, against what was written.
 void expectRowsAsWritten(const sheet::SheetTable& t, const std::function<QString(int r, int c)>& expected)
 {
     ASSERT_EQ(t.rows.size(), std::size_t(Rows));
-    for (int r = 0;; r = std::min(r + 9'973, Rows - 1)) {
+    for (int r = 0;; r = std::min(r + 97, Rows - 1)) {
         QStringList want;
         for (int c = 0; c < int(t.columns.size()); ++c)
             want << expected(r, c);
@@ -29,8 +32,8 @@ void expectRowsAsWritten(const sheet::SheetTable& t, const std::function<QString
 
 sheet::SheetTable readFirstSheet(const QString& path)
 {
-    const auto book = sheet::openWorkbook(path);
-    return book->readSheet(book->sheetNames().front());
+    sheet::XlsxWorkbook book(path, {}, Limits);
+    return book.readSheet(book.sheetNames().front());
 }
 
 QStringList headings()
@@ -64,8 +67,8 @@ TEST(LargeSheet, SharedStringsAsExcelWritesThemAreReadInFull)
     expectWrittenSheetReadInFull(writeSharedStringSheet);
 }
 
-// The program's own 导出Excel of 单据查询 over 100,000 receipts reads back whole.
-TEST(LargeSheet, TheProgramsOwnExportOfAHundredThousandReceiptsReadsBack)
+// The program's own 导出Excel of 单据查询 over half the row limit of receipts reads back whole.
+TEST(LargeSheet, TheProgramsOwnExportOfManyReceiptsReadsBack)
 {
     const QStringList captions{QStringLiteral("单据编号"), QStringLiteral("开单日期"), QStringLiteral("开单人"), QStringLiteral("学员姓名"),
                                QStringLiteral("性别"),     QStringLiteral("学员班级"), QStringLiteral("联系人"), QStringLiteral("联系电话"),
@@ -97,13 +100,13 @@ TEST(LargeSheet, TheProgramsOwnExportOfAHundredThousandReceiptsReadsBack)
 TEST(LargeSheet, ASheetPastTheRowLimitIsRefusedNamingIt)
 {
     testing_support::TempFolder folder;
-    const QString path = folder.file(QStringLiteral("250000.xlsx"));
-    ASSERT_TRUE(writeInlineStringSheet(path, 250'000, 2));
+    const QString path = folder.file(QStringLiteral("past.xlsx"));
+    ASSERT_TRUE(writeInlineStringSheet(path, Limits.maxDataRows * 5 / 4, 2));
     try {
         readFirstSheet(path);
-        ADD_FAILURE() << "a sheet of 250,000 rows was read";
+        ADD_FAILURE() << "a sheet past the row limit was read";
     } catch (const sheet::SheetError& e) {
-        EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("表格超过 200000 行，请分成几个文件导入"));
+        EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("表格超过 %1 行，请分成几个文件导入").arg(Limits.maxDataRows));
     }
 }
 
@@ -112,7 +115,7 @@ TEST(LargeSheet, AReadStopsWhenItsProgressSaysSo)
 {
     testing_support::TempFolder folder;
     const QString path = folder.file(QStringLiteral("long.xlsx"));
-    ASSERT_TRUE(writeInlineStringSheet(path, 20'000, Columns));
+    ASSERT_TRUE(writeInlineStringSheet(path, 2'000, Columns));
     const auto book = sheet::openWorkbook(path);
     qint64 lastDone = -1;
     qint64 total = 0;

@@ -152,29 +152,79 @@ QByteArray repeated(int count, const std::function<QByteArray(int)>& piece)
     return out;
 }
 
-ZipParts cellAtXfdOnManyRows()
+sheet::SheetLimits hundredthLimits()
 {
-    return xlsxParts(HeadingRow + repeated(200'001, [](int i) {
+    sheet::SheetLimits limits;
+    limits.maxDataRows /= 100;
+    limits.maxCells /= 100;
+    limits.maxWorksheetBytes /= 100;
+    limits.maxSharedStringsBytes /= 100;
+    limits.maxOtherPartBytes /= 100;
+    limits.maxPartBytes /= 100;
+    limits.maxStyles /= 100;
+    limits.maxKeptChars /= 100;
+    return limits;
+}
+
+ZipParts cellAtXfdOnManyRows(const sheet::SheetLimits& limits)
+{
+    return xlsxParts(HeadingRow + repeated(limits.maxDataRows + 1, [](int i) {
                          const QByteArray r = QByteArray::number(i + 2);
                          return "<row r=\"" + r + "\"><c r=\"XFD" + r + "\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
                      }));
 }
 
-ZipParts sharedStringsBomb()
+ZipParts sharedStringsBomb(const sheet::SheetLimits& limits)
 {
-    return xlsxParts(HeadingRow, repeated(int(sheet::limits::MaxSharedStrings) + 1, [](int) { return QByteArray("<si><t/></si>"); }));
+    return xlsxParts(HeadingRow, repeated(int(limits.maxSharedStrings()) + 1, [](int) { return QByteArray("<si><t/></si>"); }));
 }
 
-ZipParts cellBomb()
+ZipParts cellBomb(const sheet::SheetLimits& limits)
 {
     const int columns = 40;
     const QByteArray cells = repeated(columns, [](int) { return QByteArray("<c><v>1</v></c>"); });
-    return xlsxParts(repeated(int(sheet::limits::MaxCells / columns) + 2, [&](int) { return "<row>" + cells + "</row>"; }));
+    return xlsxParts(repeated(int(limits.maxCells / columns) + 2, [&](int) { return "<row>" + cells + "</row>"; }));
 }
 
-ZipParts inflatedSheetBomb()
+ZipParts inflatedSheetBomb(const sheet::SheetLimits& limits)
 {
-    return xlsxParts(HeadingRow + repeated(int(sheet::limits::MaxWorksheetBytes / 1000), [](int) {
+    return xlsxParts(HeadingRow + repeated(int(limits.maxWorksheetBytes / 1000), [](int) {
                          return "<row><c t=\"inlineStr\"><is><t>" + QByteArray(970, 'a') + "</t></is></c></row>";
                      }));
+}
+
+namespace {
+
+// `length` bytes of `piece` repeated, in pieces of about a megabyte, after `head`.
+StreamedPart sheetOfRepeats(const QByteArray& head, const QByteArray& piece, qint64 length)
+{
+    const QByteArray block = piece.repeated(std::max<qsizetype>(1, (1 << 20) / piece.size()));
+    const int blocks = int(length / block.size());
+    const QByteArray rest = piece.repeated((length % block.size()) / piece.size());
+    return streamedSheet(blocks + 2, [=](int i) { return i == 0 ? HeadingRow + head : i <= blocks ? block : rest; });
+}
+
+} // namespace
+
+StreamedPart longRunSheet(const QByteArray& prefix, char fill, qint64 length, const QByteArray& suffix)
+{
+    StreamedPart part = sheetOfRepeats(prefix, QByteArray(1, fill), length);
+    const auto body = part.piece;
+    const int last = part.count - 1; // the closing text of the part
+    part.piece = [=](int i) { return i == last ? suffix + body(i) : body(i); };
+    return part;
+}
+
+StreamedPart variedWhitespaceBomb(qint64 variedBytes, const QByteArray& tail, qint64 tailBytes)
+{
+    QByteArray varied;
+    quint32 seed = 12345;
+    while (varied.size() < variedBytes) {
+        varied += "<x/>";
+        for (int i = 0; i < 252; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            varied += " \t\r\n"[(seed >> 16) % 4];
+        }
+    }
+    return sheetOfRepeats(varied, tail, tailBytes);
 }

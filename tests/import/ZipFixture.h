@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sheet/SheetLimits.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -40,10 +42,27 @@ QByteArray repeated(int count, const std::function<QByteArray(int)>& piece);
 // A heading row with "学员姓名" in A1.
 inline const QByteArray HeadingRow = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>学员姓名</t></is></c></row>";
 
-// Hostile workbooks that the tests and the benchmark both read: one cell at XFD on each of
-// 200,001 rows below the headings; one shared string more than a workbook may hold; more
-// small cells than a table may hold; a sheet that inflates past its limit.
-ZipParts cellAtXfdOnManyRows();
-ZipParts sharedStringsBomb();
-ZipParts cellBomb();
-ZipParts inflatedSheetBomb();
+// The reader's limits scaled down a hundredfold in rows, cells, kept characters and bytes
+// (the inflate ratio and a cell's text stay as they are): the tests read sheets a hundredth
+// of the real sizes along the same path, so a fault at the real limits shows at these.
+sheet::SheetLimits hundredthLimits();
+
+// Hostile workbooks that the tests and the benchmark both read, sized by the limits they
+// are read under (the tests read them small under lower limits, the benchmark at the real
+// ones): one cell at XFD on each of one row more than the limit below the headings; one
+// shared string more than a workbook may hold; more small cells than a table may hold; a
+// sheet that inflates past its limit.
+ZipParts cellAtXfdOnManyRows(const sheet::SheetLimits& limits = {});
+ZipParts sharedStringsBomb(const sheet::SheetLimits& limits = {});
+ZipParts cellBomb(const sheet::SheetLimits& limits = {});
+ZipParts inflatedSheetBomb(const sheet::SheetLimits& limits = {});
+
+// Worksheets that inflate hugely from a small file (a run of one byte packs a thousand to
+// one), streamed so they never sit in memory: the heading row, then `prefix`, one run of
+// `length` bytes `fill`, then `suffix` inside <sheetData>.
+StreamedPart longRunSheet(const QByteArray& prefix, char fill, qint64 length, const QByteArray& suffix);
+// The heading row, then `variedBytes` of empty elements each followed by a short run of
+// assorted whitespace (which packs only about four to one, so the part's packed size allows
+// it to inflate a hundred times that), then `tail` repeated to `tailBytes`: a run of spaces
+// (one huge token) or empty elements (a huge part of small tokens).
+StreamedPart variedWhitespaceBomb(qint64 variedBytes, const QByteArray& tail, qint64 tailBytes);

@@ -14,24 +14,24 @@ bool isBlank(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
-[[noreturn]] void tooManyCells()
-{
-    throw SheetError(QStringLiteral("表格的单元格超过 %1 个（%2 行 × %3 列），请分成几个文件导入")
-                         .arg(limits::MaxCells)
-                         .arg(limits::MaxDataRows)
-                         .arg(limits::MaxCells / limits::MaxDataRows));
-}
-
 } // namespace
 
-void refuseTooMuchText()
+void refuseTooMuchText(qint64 maxKeptChars)
 {
-    throw SheetError(QStringLiteral("表格中的文字超过 %1 个字符，请分成几个文件导入").arg(limits::MaxKeptChars));
+    throw SheetError(QStringLiteral("表格中的文字超过 %1 个字符，请分成几个文件导入").arg(maxKeptChars));
+}
+
+void SheetGrid::tooManyCells() const
+{
+    throw SheetError(QStringLiteral("表格的单元格超过 %1 个（%2 行 × %3 列），请分成几个文件导入")
+                         .arg(m_limits.maxCells)
+                         .arg(m_limits.maxDataRows)
+                         .arg(m_limits.maxCells / m_limits.maxDataRows));
 }
 
 int SheetGrid::columnLimit() const
 {
-    return std::min(m_headingWidth + limits::ColumnMargin, limits::MaxColumns);
+    return std::min(m_headingWidth + m_limits.columnMargin, m_limits.maxColumns);
 }
 
 void SheetGrid::setCell(int row, int column, QStringView text)
@@ -44,21 +44,21 @@ void SheetGrid::setCell(int row, int column, QStringView text)
         return;
     if (row == 0) {
         if (!isBlank(text)) {
-            if (column >= limits::MaxColumns)
-                throw SheetError(QStringLiteral("标题行超过 %1 列").arg(limits::MaxColumns));
+            if (column >= m_limits.maxColumns)
+                throw SheetError(QStringLiteral("标题行超过 %1 列").arg(m_limits.maxColumns));
             m_headingWidth = std::max(m_headingWidth, column + 1);
         }
     } else if (column >= columnLimit()) {
         return;
     } else {
-        if (row > limits::MaxDataRows && !isBlank(text))
-            throw SheetError(QStringLiteral("表格超过 %1 行，请分成几个文件导入").arg(limits::MaxDataRows));
-        if (++m_cellCount > limits::MaxCells)
+        if (row > m_limits.maxDataRows && !isBlank(text))
+            throw SheetError(QStringLiteral("表格超过 %1 行，请分成几个文件导入").arg(m_limits.maxDataRows));
+        if (++m_cellCount > m_limits.maxCells)
             tooManyCells();
     }
     m_charCount += text.size();
-    if (m_charCount > limits::MaxKeptChars)
-        refuseTooMuchText();
+    if (m_charCount > m_limits.maxKeptChars)
+        refuseTooMuchText(m_limits.maxKeptChars);
     if (row != m_openRow) {
         endRow();
         m_openRow = row;
@@ -88,7 +88,7 @@ SheetTable SheetGrid::table()
     int lastRow = 0;
     std::size_t cell = 0;
     for (int r = 0; r < m_cells.rowCount(); ++r) {
-        const int limit = m_rowIndex[std::size_t(r)] == 0 ? limits::MaxColumns : columnLimit();
+        const int limit = m_rowIndex[std::size_t(r)] == 0 ? m_limits.maxColumns : columnLimit();
         for (int f = 0; f < m_cells.fieldCount(r); ++f, ++cell) {
             const int column = m_columns[cell];
             if (column < limit && !isBlank(m_cells.field(r, f))) {
@@ -97,7 +97,7 @@ SheetTable SheetGrid::table()
             }
         }
     }
-    if (qint64(lastRow) * width > limits::MaxCells)
+    if (qint64(lastRow) * width > m_limits.maxCells)
         tooManyCells();
 
     // Lays the cells of stored row r out by column, `width` wide; later cells win.

@@ -31,9 +31,9 @@ bool operator==(const SheetRows& a, const SheetRows& b)
     return true;
 }
 
-SheetTable SheetTable::fromGrid(const std::vector<QStringList>& grid)
+SheetTable SheetTable::fromGrid(const std::vector<QStringList>& grid, const SheetLimits& limits)
 {
-    SheetGrid cells;
+    SheetGrid cells(limits);
     for (std::size_t r = 0; r < grid.size(); ++r)
         for (qsizetype c = 0; c < grid[r].size(); ++c)
             cells.setCell(int(r), int(c), grid[r].at(c));

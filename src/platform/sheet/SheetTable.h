@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SheetLimits.h"
 #include "platform/text/TextTable.h"
 
 #include <QString>
@@ -72,9 +73,9 @@ struct SheetTable
 
     // Builds a table from the cell texts of a sheet, row 0 holding the headings. A blank
     // heading is named "F<n>" (n counted from 1); rows after the last non-blank row are
-    // dropped, blank rows between data rows stay. Cells beyond the limits of SheetLimits.h
-    // are dropped or refused as SheetGrid does (throws SheetError).
-    static SheetTable fromGrid(const std::vector<QStringList>& grid);
+    // dropped, blank rows between data rows stay. Cells beyond the limits are dropped or
+    // refused as SheetGrid does (throws SheetError).
+    static SheetTable fromGrid(const std::vector<QStringList>& grid, const SheetLimits& limits = {});
 };
 
 } // namespace sheet

@@ -26,7 +26,8 @@ public:
 };
 
 // How far a long read has come (done of total, in a unit of the reader's); returning false
-// stops the read, which then throws ReadCancelled. Called now and then on the reading thread.
+// stops the read, which then throws ReadCancelled. Called now and then on the reading thread,
+// from inside the XML reader for an .xlsx file: it must not throw.
 using ReadProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // An open spreadsheet file: its worksheets by name, each read whole as text cells

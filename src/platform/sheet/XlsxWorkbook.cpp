@@ -105,37 +105,10 @@ QString stringItemText(ZipXmlPart& part)
                 if (inner == QLatin1String("t"))
                     out += part.text();
             });
-        checkTextLength(out.size());
+        part.checkTextLength(out.size());
     });
     return out;
 }
-
-// Reports the part's progress now and then: after every `every` calls. Throws ReadCancelled
-// when the progress says stop.
-class PartProgress
-{
-public:
-    PartProgress(const ReadProgress& progress, const ZipXmlPart& part, int every)
-        : m_progress(progress), m_part(part), m_every(every)
-    {
-    }
-    void step()
-    {
-        if (m_progress && ++m_count % m_every == 0)
-            report();
-    }
-    void report()
-    {
-        if (m_progress && !m_progress(m_part.inflatedBytes(), m_part.expectedBytes()))
-            throw ReadCancelled();
-    }
-
-private:
-    const ReadProgress& m_progress;
-    const ZipXmlPart& m_part;
-    int m_every;
-    int m_count = 0;
-};
 
 // A zip entry name that would climb out of a folder if anyone unpacked it, or that no
 // workbook writer produces.
@@ -173,16 +146,17 @@ void XlsxWorkbook::ZipDiscard::operator()(zip_t* zip) const
     zip_discard(zip);
 }
 
-XlsxWorkbook::XlsxWorkbook(const QString& path, const ReadProgress& progress)
+XlsxWorkbook::XlsxWorkbook(const QString& path, const ReadProgress& progress, const SheetLimits& limits)
+    : m_limits(limits)
 {
     int error = 0;
     m_zip.reset(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
     if (!m_zip)
         refuseDamagedFile(QStringLiteral("文件不完整或已损坏（错误 %1）").arg(error));
     checkEntryNames();
-    readWorkbook();
+    readWorkbook(progress);
     readSharedStrings(progress);
-    readStyles();
+    readStyles(progress);
 }
 
 XlsxWorkbook::~XlsxWorkbook() = default;
@@ -190,8 +164,8 @@ XlsxWorkbook::~XlsxWorkbook() = default;
 void XlsxWorkbook::checkEntryNames()
 {
     const zip_int64_t count = zip_get_num_entries(m_zip.get(), 0);
-    if (count < 0 || count > limits::MaxZipEntries)
-        refuseDamagedFile(QStringLiteral("文件的组成部分超过 %1 个，不像正常的 Excel 文件").arg(limits::MaxZipEntries));
+    if (count < 0 || count > m_limits.maxZipEntries)
+        refuseDamagedFile(QStringLiteral("文件的组成部分超过 %1 个，不像正常的 Excel 文件").arg(m_limits.maxZipEntries));
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(m_zip.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!name || isUnsafeEntryName(QString::fromUtf8(name)))
@@ -199,10 +173,10 @@ void XlsxWorkbook::checkEntryNames()
     }
 }
 
-void XlsxWorkbook::readWorkbook()
+void XlsxWorkbook::readWorkbook(const ReadProgress& progress)
 {
     QHash<QString, QString> targets;
-    ZipXmlPart rels(m_zip.get(), QStringLiteral("xl/_rels/workbook.xml.rels"), limits::MaxOtherPartBytes);
+    ZipXmlPart rels(m_zip.get(), QStringLiteral("xl/_rels/workbook.xml.rels"), m_limits.maxOtherPartBytes, m_limits, progress);
     rels.document([&](QStringView) {
         rels.children([&](QStringView name) {
             if (name == QLatin1String("Relationship")
@@ -211,7 +185,7 @@ void XlsxWorkbook::readWorkbook()
         });
     });
 
-    ZipXmlPart book(m_zip.get(), QStringLiteral("xl/workbook.xml"), limits::MaxOtherPartBytes);
+    ZipXmlPart book(m_zip.get(), QStringLiteral("xl/workbook.xml"), m_limits.maxOtherPartBytes, m_limits, progress);
     book.document([&](QStringView) {
         book.children([&](QStringView name) {
             if (name == QLatin1String("workbookPr")) {
@@ -240,34 +214,31 @@ void XlsxWorkbook::readSharedStrings(const ReadProgress& progress)
     const QString name = QStringLiteral("xl/sharedStrings.xml");
     if (!ZipXmlPart::exists(m_zip.get(), name))
         return;
-    ZipXmlPart part(m_zip.get(), name, limits::MaxSharedStringsBytes);
-    PartProgress steps(progress, part, 20'000);
-    steps.report();
+    ZipXmlPart part(m_zip.get(), name, m_limits.maxSharedStringsBytes, m_limits, progress);
     qint64 sharedChars = 0;
     part.document([&](QStringView) {
         part.children([&](QStringView item) {
             if (item != QLatin1String("si"))
                 return;
-            if (m_sharedStrings.rowCount() >= limits::MaxSharedStrings)
+            if (m_sharedStrings.rowCount() >= m_limits.maxSharedStrings())
                 throw SheetError(QStringLiteral("表格中的文字超过 %1 条（共享字符串超过 %1 个），请分成几个文件导入")
-                                     .arg(limits::MaxSharedStrings));
+                                     .arg(m_limits.maxSharedStrings()));
             const QString text = stringItemText(part);
             sharedChars += text.size();
-            if (sharedChars > limits::MaxKeptChars)
-                refuseTooMuchText();
+            if (sharedChars > m_limits.maxKeptChars)
+                refuseTooMuchText(m_limits.maxKeptChars);
             m_sharedStrings.addField(text);
             m_sharedStrings.endRow();
-            steps.step();
         });
     });
 }
 
-void XlsxWorkbook::readStyles()
+void XlsxWorkbook::readStyles(const ReadProgress& progress)
 {
     const QString name = QStringLiteral("xl/styles.xml");
     if (!ZipXmlPart::exists(m_zip.get(), name))
         return;
-    ZipXmlPart part(m_zip.get(), name, limits::MaxOtherPartBytes);
+    ZipXmlPart part(m_zip.get(), name, m_limits.maxOtherPartBytes, m_limits, progress);
     QHash<int, bool> customDates;
     std::vector<int> formats; // number format of each cell style, in order
     part.document([&](QStringView) {
@@ -282,8 +253,8 @@ void XlsxWorkbook::readStyles()
                 part.children([&](QStringView item) {
                     if (item != QLatin1String("xf"))
                         return;
-                    if (qint64(formats.size()) >= limits::MaxStyles)
-                        refuseDamagedFile(QStringLiteral("单元格样式超过 %1 个，文件可能已损坏").arg(limits::MaxStyles));
+                    if (qint64(formats.size()) >= m_limits.maxStyles)
+                        refuseDamagedFile(QStringLiteral("单元格样式超过 %1 个，文件可能已损坏").arg(m_limits.maxStyles));
                     formats.push_back(part.attribute(QLatin1StringView("numFmtId")).toInt());
                 });
             }
@@ -297,10 +268,8 @@ SheetTable XlsxWorkbook::readSheet(const QString& name, const ReadProgress& prog
 {
     if (!m_sheetParts.contains(name))
         throw SheetError(QStringLiteral("没有工作表 %1").arg(name));
-    ZipXmlPart part(m_zip.get(), m_sheetParts.value(name), limits::MaxWorksheetBytes);
-    PartProgress steps(progress, part, 1000);
-    steps.report();
-    SheetGrid grid;
+    ZipXmlPart part(m_zip.get(), m_sheetParts.value(name), m_limits.maxWorksheetBytes, m_limits, progress);
+    SheetGrid grid(m_limits);
     int nextRow = 0;
 
     const auto readCell = [&](int r, int col, CellType type, uint style) {
@@ -395,7 +364,6 @@ SheetTable XlsxWorkbook::readSheet(const QString& name, const ReadProgress& prog
                 part.children([&](QStringView item) {
                     if (item == QLatin1String("row"))
                         readRow();
-                    steps.step();
                 });
         });
     });

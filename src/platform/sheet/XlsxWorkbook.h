@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SheetLimits.h"
 #include "Workbook.h"
 #include "platform/text/TextTable.h"
 
@@ -16,13 +17,13 @@ namespace sheet {
 // An .xlsx file read with libzip and a streaming XML reader: the workbook's sheet list, the
 // shared strings and the date styles at open, one worksheet's cells on request, each part
 // inflated as it is parsed and never held whole. Every part path is checked to stay inside
-// the archive, and the limits of SheetLimits.h bound what a file may make it read or keep.
-// Progress counts inflated bytes of the part being read.
+// the archive, and the limits bound what a file may make it read or keep. Progress counts
+// inflated bytes of the part being read, reported for every piece inflated.
 class XlsxWorkbook : public Workbook
 {
 public:
     // Throws SheetError; ReadCancelled when the progress said stop.
-    explicit XlsxWorkbook(const QString& path, const ReadProgress& progress = {});
+    explicit XlsxWorkbook(const QString& path, const ReadProgress& progress = {}, const SheetLimits& limits = {});
     ~XlsxWorkbook() override;
     XlsxWorkbook(const XlsxWorkbook&) = delete;
     XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
@@ -32,14 +33,15 @@ public:
 
 private:
     void checkEntryNames();
-    void readWorkbook();
+    void readWorkbook(const ReadProgress& progress);
     void readSharedStrings(const ReadProgress& progress);
-    void readStyles();
+    void readStyles(const ReadProgress& progress);
 
     struct ZipDiscard
     {
         void operator()(zip_t* zip) const;
     };
+    SheetLimits m_limits;
     std::unique_ptr<zip_t, ZipDiscard> m_zip;
     QStringList m_names;
     QHash<QString, QString> m_sheetParts; // sheet name → part path inside the zip

@@ -1,9 +1,7 @@
 #include "ZipXmlPart.h"
 
-#include "SheetLimits.h"
-#include "Workbook.h"
-
 #include <algorithm>
+#include <cstring>
 #include <zip.h>
 
 namespace sheet {
@@ -19,14 +17,9 @@ void refuseDamagedFile(const QString& what)
     throw SheetError(QStringLiteral("%1，%2").arg(what, SaveAgain));
 }
 
-void checkTextLength(qint64 length)
-{
-    if (length > limits::MaxTextChars)
-        refuseDamagedFile(QStringLiteral("文件中有超过 %1 个字符的文字（一个单元格最多 %1 个字符），可能已损坏")
-                              .arg(limits::MaxTextChars));
-}
-
-ZipXmlPart::EntryDevice::EntryDevice(zip_file_t* file, qint64 maxBytes) : m_file(file), m_maxBytes(maxBytes)
+ZipXmlPart::EntryDevice::EntryDevice(zip_file_t* file, qint64 maxBytes, qint64 maxRunBytes, qint64 expected,
+                                     const ReadProgress& progress)
+    : m_file(file), m_maxBytes(maxBytes), m_maxRunBytes(maxRunBytes), m_expected(expected), m_progress(progress)
 {
     open(QIODevice::ReadOnly);
 }
@@ -36,21 +29,36 @@ ZipXmlPart::EntryDevice::~EntryDevice()
     zip_fclose(m_file);
 }
 
+bool ZipXmlPart::EntryDevice::runTooLong(const char* data, qint64 size)
+{
+    const char* const end = data + size;
+    for (const char* p = data; p < end;) {
+        const auto* lt = static_cast<const char*>(std::memchr(p, '<', std::size_t(end - p)));
+        m_run += (lt ? lt : end) - p;
+        if (m_run > m_maxRunBytes)
+            return true;
+        if (!lt)
+            break;
+        m_run = 0;
+        p = lt + 1;
+    }
+    return false;
+}
+
 qint64 ZipXmlPart::EntryDevice::readData(char* data, qint64 maxSize)
 {
-    if (m_damaged || m_tooLarge)
+    if (m_stop != Stop::None)
         return -1;
     const zip_int64_t n = zip_fread(m_file, data, zip_uint64_t(maxSize));
-    if (n < 0) {
-        m_damaged = true;
-        return -1;
-    }
-    m_inflated += n;
-    if (m_inflated > m_maxBytes) {
-        m_tooLarge = true;
-        return -1;
-    }
-    return n;
+    if (n < 0)
+        m_stop = Stop::Damaged;
+    else if ((m_inflated += n) > m_maxBytes)
+        m_stop = Stop::TooLarge;
+    else if (runTooLong(data, n))
+        m_stop = Stop::LongRun;
+    else if (m_progress && !m_progress(m_inflated, m_expected))
+        m_stop = Stop::Cancelled;
+    return m_stop == Stop::None ? n : -1;
 }
 
 bool ZipXmlPart::exists(zip_t* zip, const QString& name)
@@ -58,7 +66,9 @@ bool ZipXmlPart::exists(zip_t* zip, const QString& name)
     return zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
 }
 
-ZipXmlPart::ZipXmlPart(zip_t* zip, const QString& name, qint64 maxBytes)
+ZipXmlPart::ZipXmlPart(zip_t* zip, const QString& name, qint64 maxBytes, const SheetLimits& limits,
+                       const ReadProgress& progress)
+    : m_limits(limits)
 {
     const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
     if (index < 0)
@@ -66,38 +76,52 @@ ZipXmlPart::ZipXmlPart(zip_t* zip, const QString& name, qint64 maxBytes)
     zip_stat_t stat;
     zip_stat_init(&stat);
     qint64 packed = 0;
+    qint64 expected = 0;
+    const auto capped = [&](zip_uint64_t size) { return qint64(std::min<zip_uint64_t>(size, zip_uint64_t(limits.maxPartBytes))); };
     if (zip_stat_index(zip, zip_uint64_t(index), 0, &stat) == 0) {
         if (stat.valid & ZIP_STAT_COMP_SIZE)
-            packed = qint64(std::min<zip_uint64_t>(stat.comp_size, zip_uint64_t(limits::MaxPartBytes)));
+            packed = capped(stat.comp_size);
         if (stat.valid & ZIP_STAT_SIZE)
-            m_expected = qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(limits::MaxPartBytes)));
+            expected = capped(stat.size);
     }
-    m_maxBytes = std::min<qint64>(limits::MaxPartBytes, std::max<qint64>(maxBytes, packed * limits::MaxInflateRatio));
-    m_expected = std::min(m_expected, m_maxBytes);
+    m_maxBytes = std::min<qint64>(limits.maxPartBytes, std::max<qint64>(maxBytes, packed * limits.maxInflateRatio));
     zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(index), 0);
     if (!file)
         refuseDamagedFile(QStringLiteral("文件已损坏，无法解压"));
-    m_device = std::make_unique<EntryDevice>(file, m_maxBytes);
+    m_device = std::make_unique<EntryDevice>(file, m_maxBytes, limits.maxRunBytes(), std::min(expected, m_maxBytes), progress);
     m_xml.setDevice(m_device.get());
 }
 
 ZipXmlPart::~ZipXmlPart() = default;
 
+void ZipXmlPart::refuseStoppedRead() const
+{
+    const QString hostile = QStringLiteral("可能已损坏或是恶意构造的文件");
+    const qint64 mb = m_maxBytes / (1024 * 1024);
+    switch (m_device->stop()) {
+    case EntryDevice::Stop::Cancelled:
+        throw ReadCancelled();
+    case EntryDevice::Stop::LongRun:
+        refuseDamagedFile(QStringLiteral("文件中有一段超过 %1 KB 的连续内容，远长于一个单元格能放下的文字，%2")
+                              .arg(m_limits.maxRunBytes() / 1024)
+                              .arg(hostile));
+    case EntryDevice::Stop::TooLarge:
+        if (m_maxBytes >= m_limits.maxPartBytes)
+            refuseDamagedFile(QStringLiteral("表格内容解压后超过 %1 MB，超出正常工作表的大小，%2").arg(mb).arg(hostile));
+        refuseDamagedFile(QStringLiteral("文件解压后超过 %1 MB，远大于其压缩后的大小，%2").arg(mb).arg(hostile));
+    case EntryDevice::Stop::Damaged:
+        refuseDamagedFile(QStringLiteral("文件已损坏，无法解压"));
+    case EntryDevice::Stop::None:
+        break;
+    }
+    refuseDamagedFile(QStringLiteral("文件内容已损坏"));
+}
+
 QXmlStreamReader::TokenType ZipXmlPart::next()
 {
     const QXmlStreamReader::TokenType token = m_xml.readNext();
-    if (token == QXmlStreamReader::Invalid) {
-        const qint64 mb = m_maxBytes / (1024 * 1024);
-        if (m_device->tooLarge() && m_maxBytes >= limits::MaxPartBytes)
-            throw SheetError(QStringLiteral("表格内容解压后超过 %1 MB，请分成几个文件导入").arg(mb));
-        if (m_device->tooLarge())
-            throw SheetError(QStringLiteral("文件解压后超过 %1 MB，远大于其压缩后的大小，可能已损坏或是恶意构造的文件，%2")
-                                 .arg(mb)
-                                 .arg(SaveAgain));
-        if (m_device->damaged())
-            refuseDamagedFile(QStringLiteral("文件已损坏，无法解压"));
-        refuseDamagedFile(QStringLiteral("文件内容已损坏"));
-    }
+    if (token == QXmlStreamReader::Invalid)
+        refuseStoppedRead();
     if (token == QXmlStreamReader::DTD)
         throw SheetError(QStringLiteral("文件含有文档类型声明，可能是恶意构造的文件，无法导入"));
     if (token == QXmlStreamReader::StartElement)
@@ -105,6 +129,13 @@ QXmlStreamReader::TokenType ZipXmlPart::next()
     else if (token == QXmlStreamReader::EndElement)
         --m_depth;
     return token;
+}
+
+void ZipXmlPart::checkTextLength(qint64 length) const
+{
+    if (length > m_limits.maxTextChars)
+        refuseDamagedFile(QStringLiteral("文件中有超过 %1 个字符的文字（一个单元格最多 %1 个字符），可能已损坏")
+                              .arg(m_limits.maxTextChars));
 }
 
 QString ZipXmlPart::text()

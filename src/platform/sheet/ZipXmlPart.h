@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SheetLimits.h"
+#include "Workbook.h"
+
 #include <QIODevice>
 #include <QString>
 #include <QXmlStreamReader>
@@ -12,19 +15,20 @@ namespace sheet {
 
 // The refusal of a damaged .xlsx file: what is wrong, and what the user can do about it.
 [[noreturn]] void refuseDamagedFile(const QString& what);
-// Refuses, as a damaged file, a text of a part longer than a cell may hold
-// (limits::MaxTextChars).
-void checkTextLength(qint64 length);
 
 // One XML part of a zip archive, inflated piece by piece while it is parsed, so a part is
 // never held whole in memory. Throws SheetError, in words about the file and never naming
-// the part, when the part is missing, inflates past its bound, is no well-formed XML or
-// declares a document type (entity bombs). The bound: `maxBytes` at any compression, more
-// only at an honest ratio to its packed size (SheetLimits.h).
+// the part, when the part is missing, inflates past its bound, holds a run longer than any
+// token of an honest file (SheetLimits::maxRunBytes, checked as the bytes are inflated,
+// before the XML reader buffers the token), is no well-formed XML or declares a document
+// type (entity bombs). The bound: `maxBytes` at any compression, more only at an honest
+// ratio to its packed size. The progress hears of every piece inflated (bytes so far of
+// what the archive announces); when it says stop, the read throws ReadCancelled.
 class ZipXmlPart
 {
 public:
-    ZipXmlPart(zip_t* zip, const QString& name, qint64 maxBytes);
+    ZipXmlPart(zip_t* zip, const QString& name, qint64 maxBytes, const SheetLimits& limits,
+               const ReadProgress& progress = {});
     ~ZipXmlPart();
     ZipXmlPart(const ZipXmlPart&) = delete;
     ZipXmlPart& operator=(const ZipXmlPart&) = delete;
@@ -41,45 +45,50 @@ public:
     // The text inside the current element, through its end tag; a text longer than a cell
     // may hold is refused.
     QString text();
+    // Refuses, as a damaged file, a text longer than a cell may hold.
+    void checkTextLength(qint64 length) const;
     // The attribute of the current element with that local name (any prefix).
     QString attribute(QLatin1StringView localName) const;
     // All attributes of the current element, by local name; a copy that stays valid as
     // the part reads on.
     QXmlStreamAttributes attributes() const { return m_xml.attributes(); }
 
-    // Bytes inflated so far, and what the archive says the part inflates to (within its
-    // bound): how far a read has come.
-    qint64 inflatedBytes() const { return m_device->inflated(); }
-    qint64 expectedBytes() const { return m_expected; }
-
 private:
-    // The inflated bytes of the entry, up to the part's limit.
+    // The inflated bytes of the entry, up to the part's limit, with no run between two '<'
+    // longer than the limit (no '<' may stand inside a tag, so such a run bounds the tag
+    // and the text after it). Stops with -1, saying why, at the first piece past a bound or
+    // when the progress says stop: the XML reader then reports the document cut short.
     class EntryDevice : public QIODevice
     {
     public:
-        EntryDevice(zip_file_t* file, qint64 maxBytes);
+        enum class Stop { None, Damaged, TooLarge, LongRun, Cancelled };
+        EntryDevice(zip_file_t* file, qint64 maxBytes, qint64 maxRunBytes, qint64 expected, const ReadProgress& progress);
         ~EntryDevice() override;
         bool isSequential() const override { return true; }
-        bool damaged() const { return m_damaged; }
-        bool tooLarge() const { return m_tooLarge; }
-        qint64 inflated() const { return m_inflated; }
+        Stop stop() const { return m_stop; }
 
     protected:
         qint64 readData(char* data, qint64 maxSize) override;
         qint64 writeData(const char*, qint64) override { return -1; }
 
     private:
+        bool runTooLong(const char* data, qint64 size);
+
         zip_file_t* m_file;
         qint64 m_maxBytes;
+        qint64 m_maxRunBytes;
+        qint64 m_expected;
+        ReadProgress m_progress;
         qint64 m_inflated = 0;
-        bool m_damaged = false;
-        bool m_tooLarge = false;
+        qint64 m_run = 0; // bytes since the last '<'
+        Stop m_stop = Stop::None;
     };
 
     QXmlStreamReader::TokenType next();
+    [[noreturn]] void refuseStoppedRead() const;
 
+    SheetLimits m_limits;
     qint64 m_maxBytes = 0; // the bound of this part
-    qint64 m_expected = 0;
     std::unique_ptr<EntryDevice> m_device;
     QXmlStreamReader m_xml;
     qint64 m_depth = 0; // open elements, to tell whether a callback consumed its element
