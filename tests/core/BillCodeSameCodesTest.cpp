@@ -196,6 +196,9 @@ protected:
     void expectSameCodes(const QString& what)
     {
         db::Transaction rulesOnTrial(conn()); // rolled back: the shipped rules stay
+        // First under the rules as they are, whose lookups were kept up by every change so far.
+        for (int rule : {1, 2, 3, 4})
+            EXPECT_EQ(NextBillCode(rule), scan::nextCode(conn(), rule, clock.today())) << what.toStdString();
         for (const RuleShape& shape : Shapes) {
             for (int rule : {2, 4}) {
                 setRule(rule, shape);
