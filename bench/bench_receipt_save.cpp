@@ -5,6 +5,7 @@
 #include "core/SchemaUpgrade.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "receipts/entry/AmountFormula.h"
 #include "receipts/entry/AmountText.h"
 #include "receipts/entry/ReceiptWriter.h"
@@ -13,6 +14,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <functional>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -44,14 +49,14 @@ void BM_EvaluateFormula(benchmark::State& state)
 }
 BENCHMARK(BM_EvaluateFormula);
 
-// One database per process: the shipped file, upgraded, filled with 100,000 receipts of
-// five lines each.
+// The shipped file, upgraded, filled with receipts of five lines each: numbered as the
+// shipped rule numbers them (mark, date, four digits), a few hundred a day.
 struct BigDatabase
 {
     QTemporaryDir dir;
     QString path;
 
-    BigDatabase()
+    explicit BigDatabase(int receipts = 100000)
     {
         path = dir.filePath(QStringLiteral("velmodata18.0.mdb"));
         QFile::copy(QStringLiteral(SR_SHIPPED_DB), path);
@@ -69,9 +74,11 @@ struct BigDatabase
         sqlite3_prepare_v2(h, "insert into ss_saledetail(saleid,saledetailid,tablecode,name,qty,price,amt,f1,j1,y1,s1)"
                               " values(?,?,?,'项目',1,20,20,'0','0','0','2')",
                            -1, &detail, nullptr);
-        for (int s = 1; s <= 100000; ++s) {
-            const QByteArray date = QDate(2020, 1, 1).addDays(s % 1500).toString(Qt::ISODate).toUtf8();
-            const QByteArray code = "SJ" + QByteArray::number(s);
+        for (int s = 1; s <= receipts; ++s) {
+            const QDate day = QDate(2020, 1, 1).addDays(s / 300);
+            const QByteArray date = day.toString(Qt::ISODate).toUtf8();
+            const QByteArray code = "SJ" + day.toString(QStringLiteral("yyyyMMdd")).toUtf8()
+                + QByteArray::number(s % 300 + 1).rightJustified(4, '0');
             const QByteArray name = "学员" + QByteArray::number(s % 5000);
             sqlite3_bind_int(sale, 1, s);
             sqlite3_bind_text(sale, 2, date.constData(), -1, SQLITE_TRANSIENT);
@@ -90,7 +97,8 @@ struct BigDatabase
         }
         sqlite3_finalize(sale);
         sqlite3_finalize(detail);
-        sqlite3_exec(h, "insert or replace into xt_tablekey(tablename,maxkey) values('ss_sale',100000),('ss_saledetail',500000)",
+        sqlite3_exec(h, QStringLiteral("insert or replace into xt_tablekey(tablename,maxkey) values('ss_sale',%1),"
+                                       "('ss_saledetail',%2)").arg(receipts).arg(receipts * 5).toUtf8().constData(),
                      nullptr, nullptr, nullptr);
         sqlite3_exec(h, "insert into aa_company(companyid,tablecode,name,sex,stuclass_name,chargetype,cycledays,useflag)"
                         " values(1,'XY0001','学员1','男','一班',1,6,0)", nullptr, nullptr, nullptr);
@@ -106,6 +114,16 @@ BigDatabase& big()
 {
     static BigDatabase d;
     return d;
+}
+
+// Files of other sizes, made once per process.
+const QString& stored(int receipts)
+{
+    static std::map<int, std::unique_ptr<BigDatabase>> files;
+    auto& f = files[receipts];
+    if (!f)
+        f = std::make_unique<BigDatabase>(receipts);
+    return f->path;
 }
 
 receipts::ReceiptDraft fiveLines()
@@ -137,12 +155,16 @@ void BM_SaveReceipt(benchmark::State& state)
 BENCHMARK(BM_SaveReceipt)->Unit(benchmark::kMillisecond);
 
 // The writer's statements, each prepared once and bound, straight on the C API.
-void BM_SaveReceiptRawSqlite(benchmark::State& state)
+struct RawWriter
 {
     db::Connection c; // same pragmas and SQL functions as the program's connection
-    c.open(big().path);
-    sqlite3* h = c.handle();
     std::vector<sqlite3_stmt*> all;
+    std::function<void(const char*)> saveOne;
+
+    explicit RawWriter(const QString& path)
+    {
+    c.open(path);
+    sqlite3* h = c.handle();
     auto prep = [&](const char* sql) {
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(h, sql, -1, &s, nullptr);
@@ -171,7 +193,7 @@ void BM_SaveReceiptRawSqlite(benchmark::State& state)
         }
         sqlite3_reset(s);
     };
-    auto key = [&](const char* table) {
+    auto key = [=](const char* table) {
         text(keyRead, 1, table);
         sqlite3_step(keyRead);
         const int k = sqlite3_column_int(keyRead, 0) + 1;
@@ -182,18 +204,17 @@ void BM_SaveReceiptRawSqlite(benchmark::State& state)
     };
     const char* digits[] = {"0", "0", "0", "0", "1", "", "", "", "", ""};
     const char* lineDigits[] = {"0", "0", "0", "2", "", "", "", "", "", ""};
-    for (auto _ : state) {
-        sqlite3_exec(h, "begin immediate", nullptr, nullptr, nullptr);
+    saveOne = [=](const char* code) mutable {
         const int saleId = key("ss_sale");
         sqlite3_exec(h, "savepoint sp", nullptr, nullptr, nullptr);
         const int logId = key("xt_log");
-        text(log, 1, "op"); text(log, 2, "2025-01-01 10:00:00"); text(log, 3, "【新增】单据"); text(log, 4, "BENCH");
+        text(log, 1, "op"); text(log, 2, "2025-01-01 10:00:00"); text(log, 3, "【新增】单据"); text(log, 4, code);
         sqlite3_bind_int(log, 5, saleId); sqlite3_bind_int(log, 6, 1); sqlite3_bind_int(log, 7, logId);
         run(log);
         sqlite3_exec(h, "release sp", nullptr, nullptr, nullptr);
         text(student, 1, "学员1"); text(student, 2, "男"); text(student, 3, "一班"); run(student);
         text(cls, 1, "一班"); run(cls);
-        sqlite3_bind_int(sale, 1, saleId); sqlite3_bind_int(sale, 2, 0); text(sale, 3, "2025-01-01"); text(sale, 4, "BENCH");
+        sqlite3_bind_int(sale, 1, saleId); sqlite3_bind_int(sale, 2, 0); text(sale, 3, "2025-01-01"); text(sale, 4, code);
         text(sale, 5, "op"); text(sale, 6, "学员1"); text(sale, 7, "男"); text(sale, 8, "一班");
         sqlite3_bind_double(sale, 9, 100); text(sale, 10, "壹佰元整");
         for (int i = 0; i < 10; ++i)
@@ -215,12 +236,102 @@ void BM_SaveReceiptRawSqlite(benchmark::State& state)
         text(find, 1, "学员1"); text(find, 2, "男"); text(find, 3, "一班"); run(find);
         text(later, 1, "学员1"); text(later, 2, "男"); text(later, 3, "一班"); text(later, 4, "2025-01-01"); run(later);
         text(move, 1, "2025-01-01"); text(move, 2, "2025-02-06"); sqlite3_bind_int(move, 3, 1); run(move);
-        sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
+    };
     }
-    for (sqlite3_stmt* s : all)
-        sqlite3_finalize(s);
+    ~RawWriter()
+    {
+        for (sqlite3_stmt* s : all)
+            sqlite3_finalize(s);
+    }
+    void exec(const char* sql) { sqlite3_exec(c.handle(), sql, nullptr, nullptr, nullptr); }
+};
+
+void BM_SaveReceiptRawSqlite(benchmark::State& state)
+{
+    RawWriter w(big().path);
+    for (auto _ : state) {
+        w.exec("begin immediate");
+        w.saveOne("BENCH");
+        w.exec("commit");
+    }
 }
 BENCHMARK(BM_SaveReceiptRawSqlite)->Unit(benchmark::kMillisecond);
+
+
+// One numbered save (the number found by the program) into a file of stored receipts: the
+// cost must not grow with the receipts stored.
+void BM_SaveNumberedReceipt(benchmark::State& state)
+{
+    db::Connection c;
+    c.open(stored(int(state.range(0))));
+    State().CurOperatorName = QStringLiteral("op");
+    receipts::ReceiptDraft d = fiveLines();
+    d.header.billCode.clear();
+    for (auto _ : state) {
+        if (!receipts::SaveReceipt(c, d).ok)
+            state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_SaveNumberedReceipt)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// An import: many numbered saves in a row in one transaction, into a copy of a file of
+// 1,000 receipts; beside it the same rows written bare, without the program's numbering
+// and without its triggers.
+QString freshCopy(QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("import.mdb"));
+    QFile::remove(path);
+    QFile::copy(stored(1000), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+void BM_ImportNumberedReceipts(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    State().CurOperatorName = QStringLiteral("op");
+    receipts::ReceiptDraft d = fiveLines();
+    d.header.billCode.clear();
+    for (auto _ : state) {
+        state.PauseTiming();
+        db::Connection c;
+        c.open(freshCopy(dir));
+        state.ResumeTiming();
+        db::Transaction tx(c);
+        for (int i = 0; i < state.range(0); ++i)
+            if (!receipts::SaveReceipt(c, d).ok)
+                state.SkipWithError("save failed");
+        tx.commit();
+    }
+}
+BENCHMARK(BM_ImportNumberedReceipts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportReceiptsRawSqlite(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = freshCopy(dir);
+        {
+            db::Connection c;
+            c.open(path);
+            db::Query q(c);
+            q.open(QStringLiteral("select name from sqlite_master where type='trigger'"));
+            QStringList triggers;
+            for (; !q.eof(); q.next())
+                triggers << q.asString(QStringLiteral("name"));
+            for (const QString& t : triggers)
+                c.execute(QStringLiteral("drop trigger ") + t);
+        }
+        RawWriter w(path);
+        state.ResumeTiming();
+        w.exec("begin immediate");
+        for (int i = 0; i < state.range(0); ++i)
+            w.saveOne(QByteArray("SJ2025" + QByteArray::number(100000 + i)).constData());
+        w.exec("commit");
+    }
+}
+BENCHMARK(BM_ImportReceiptsRawSqlite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "BillCode.h"
 
+#include "CodeLookup.h"
 #include "CodeMarks.h"
 #include "ShareDM.h"
 #include "platform/db/DbError.h"
@@ -7,6 +8,7 @@
 #include "platform/sys/Clock.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -96,7 +98,10 @@ QString NextBillCode(db::Connection& connection, int ruleId)
         : QStringLiteral("billcode");
     const QString prefix = prefixOf(r, today);
 
+    const CodeLookupRule lookup{r.table, column, r.mark + r.separator, prefix, r.width};
+
     // The codes to continue from: those stored and the marks of those that left the table.
+    // The lookups read indexes and kept counts; a file or rule they do not cover is read whole.
     const bool marks = HasCodeMarks(connection);
     const QString source = marks
         ? QStringLiteral("(select %1 as code from %2 union all select code from xt_codemark where tablename=?)")
@@ -104,17 +109,28 @@ QString NextBillCode(db::Connection& connection, int ruleId)
         : QStringLiteral("(select %1 as code from %2)").arg(column, r.table);
     const db::Params sourceParams = marks ? db::Params{r.table} : db::Params{};
 
+    std::optional<QString> found;
     if (prefix.isEmpty()) {
-        q.open(QStringLiteral("select max(code collate nocase) as maxbillcode from ") + source, sourceParams);
+        // The code column compares without case, so its index gives the highest stored code.
+        q.open(QStringLiteral("select max(code collate nocase) as maxbillcode from (select max(%1) as code from %2%3)")
+                   .arg(column, r.table,
+                        marks ? QStringLiteral(" union all select code from xt_codemark where tablename=?") : QString()),
+               sourceParams);
+        found = q.eof() ? QString() : q.asString(QStringLiteral("maxbillcode"));
     } else if (r.perPrefix) {
-        const QString pattern = QStringLiteral("%") + prefix + QStringLiteral("%");
-        q.open(QStringLiteral("select max(substr(code,?)) as maxbillcode from %1 where code like ?").arg(source),
-               db::Params{int(prefix.size()) + 1} + sourceParams + db::Params{pattern});
+        found = HighestAfterPrefix(connection, lookup);
+        if (!found) {
+            const QString pattern = QStringLiteral("%") + prefix + QStringLiteral("%");
+            q.open(QStringLiteral("select max(substr(code,?)) as maxbillcode from %1 where code like ?").arg(source),
+                   db::Params{int(prefix.size()) + 1} + sourceParams + db::Params{pattern});
+        }
     } else {
-        q.open(QStringLiteral("select max(substr(code,?)) as maxbillcode from ") + source,
-               db::Params{-r.width} + sourceParams);
+        found = HighestTail(connection, lookup);
+        if (!found)
+            q.open(QStringLiteral("select max(substr(code,?)) as maxbillcode from ") + source,
+                   db::Params{-r.width} + sourceParams);
     }
-    QString highest = q.eof() ? QString() : q.asString(QStringLiteral("maxbillcode"));
+    QString highest = found ? *found : q.eof() ? QString() : q.asString(QStringLiteral("maxbillcode"));
     if (highest.size() < r.width)
         highest = QString(r.width - highest.size(), QLatin1Char('0')) + highest;
     // A highest value that ends in no digit (a hand-typed code) counts as sequence 0.
@@ -124,8 +140,11 @@ QString NextBillCode(db::Connection& connection, int ruleId)
     // The text maximum misses numbers that outgrew the width ("100" sorts below "99"), short
     // hand-typed codes, and codes below a hand-typed one that sorts above all others; never
     // hand out a code that is stored, nor one at or below the mark of its prefix.
-    q.open(QStringLiteral("select count(*) as n from %1 where code=? collate nocase").arg(source),
-           sourceParams + db::Params{code});
+    q.open(QStringLiteral("select (select count(*) from %1 where %2=? collate nocase)%3 as n")
+               .arg(r.table, column,
+                    marks ? QStringLiteral("+(select count(*) from xt_codemark where tablename=? and code=? collate nocase)")
+                          : QString()),
+           marks ? db::Params{code, r.table, code} : db::Params{code});
     bool taken = q.asInt(QStringLiteral("n")) > 0;
     if (!taken && marks) {
         q.open(QStringLiteral("select count(*) as n from xt_codemark where tablename=? and head=? and code>=?"),
@@ -133,11 +152,17 @@ QString NextBillCode(db::Connection& connection, int ruleId)
         taken = q.asInt(QStringLiteral("n")) > 0;
     }
     if (taken) {
-        q.open(QStringLiteral("select code from %1 where substr(code,1,?)=?").arg(source),
-               sourceParams + db::Params{int(prefix.size()), prefix});
+        std::optional<QStringList> sharing = CodesStartingWith(connection, lookup);
+        if (!sharing) {
+            sharing.emplace();
+            for (q.open(QStringLiteral("select code from %1 where substr(code,1,?)=?").arg(source),
+                        sourceParams + db::Params{int(prefix.size()), prefix});
+                 !q.eof(); q.next())
+                sharing->append(q.asString(QStringLiteral("code")));
+        }
         qint64 best = 0;
-        for (; !q.eof(); q.next())
-            best = std::max(best, trailingNumber(q.asString(QStringLiteral("code")).mid(prefix.size())));
+        for (const QString& stored : *sharing)
+            best = std::max(best, trailingNumber(stored.mid(prefix.size())));
         code = prefix + sequenceText(best + 1, r.width);
     }
     return code;

@@ -4,16 +4,6 @@
 
 namespace {
 
-struct NumberedTable
-{
-    const char* table;
-    const char* column;
-};
-
-// The tables that numbering rules 1 to 4 number, with their code columns.
-const NumberedTable NumberedTables[] = {
-    {"aa_goods", "tablecode"}, {"aa_company", "tablecode"}, {"aa_staff", "tablecode"}, {"ss_sale", "billcode"}};
-
 // Ends an insert into xt_codemark: a mark is only ever raised, never lowered.
 const QString RaiseMark = QStringLiteral(
     " on conflict(tablename,head) do update set code=excluded.code where excluded.code>xt_codemark.code");

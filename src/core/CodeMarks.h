@@ -10,6 +10,16 @@ namespace db { class Connection; }
 // or renumbered. Triggers keep, per numbered table and code prefix, the highest code that
 // left the table in xt_codemark; NextBillCode reads those beside the stored codes.
 
+struct NumberedTable
+{
+    const char* table;
+    const char* column;
+};
+
+// The tables that numbering rules 1 to 4 number, with their code columns.
+inline constexpr NumberedTable NumberedTables[] = {
+    {"aa_goods", "tablecode"}, {"aa_company", "tablecode"}, {"aa_staff", "tablecode"}, {"ss_sale", "billcode"}};
+
 // The statements that create xt_codemark and its triggers (one schema-upgrade step).
 QStringList CodeMarkSchema();
 

@@ -1,5 +1,6 @@
 #include "SchemaUpgrade.h"
 
+#include "CodeLookup.h"
 #include "CodeMarks.h"
 #include "ShareDM.h"
 #include "TableKeys.h"
@@ -151,6 +152,10 @@ void RunSchemaUpgrade(db::Connection& c)
     // tells a file of this layout from one of a newer program.
     if (rowMissing(c, QStringLiteral("select 1 from pragma_user_version where user_version>=%1").arg(SchemaVersion)))
         runStep(c, {DeletedReceiptMarksStatement(), QStringLiteral("pragma user_version=%1").arg(SchemaVersion)});
+
+    // Step 11: the next code is found through indexes and kept counts, not by reading every code.
+    if (columnMissing(c, QStringLiteral("select marksep from xt_codeshape limit 1")))
+        runStep(c, CodeLookupSchema());
 
     // Older or hand-edited files may hold key counters behind their tables.
     RaiseKeyCounters(c);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace db { class Connection; }
+
+// Lets NextBillCode find the highest stored code of a rule without reading every code.
+// Kept by triggers inside the writing transactions, per numbered table and for the shape of
+// its rule (mark and separator, sequence width):
+// - xt_codeshape: the shape the two tables below were built for;
+// - xt_codetail: how many codes end in each text of the sequence width;
+// - xt_codeodd: codes holding the mark and separator further in than at their start, the
+//   only codes besides those starting with the prefix that a per-prefix rule looks at.
+// Indexes on the code columns without case give the codes that start with a prefix. A change
+// of a rule's shape rebuilds the tables of its table.
+
+// The statements that create the tables, triggers and indexes and fill them (one
+// schema-upgrade step).
+QStringList CodeLookupSchema();
+
+// The highest-code lookups of one rule. Each answers what the query over all stored codes
+// and marks would, or nothing when the file or the rule is outside what the tables cover
+// (the caller then reads every code).
+struct CodeLookupRule
+{
+    QString table;
+    QString column;
+    QString lead;   // mark and separator
+    QString prefix; // lead and date part
+    int width = 0;
+};
+
+// max(substr(code, length of the prefix + 1)) of the codes holding the prefix anywhere,
+// without case.
+std::optional<QString> HighestAfterPrefix(db::Connection& connection, const CodeLookupRule& rule);
+// max(substr(code, -width)) of all codes.
+std::optional<QString> HighestTail(db::Connection& connection, const CodeLookupRule& rule);
+// The codes that start with the prefix exactly (stored ones and marks), or nothing.
+std::optional<QStringList> CodesStartingWith(db::Connection& connection, const CodeLookupRule& rule);
