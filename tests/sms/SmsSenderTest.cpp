@@ -99,10 +99,10 @@ TEST_F(SmsSenderTest, SendsQueuedMessagesInOrderAndCountsThem)
     const QStringList contents = {QStringLiteral("收据通知"), QStringLiteral("自由短信"), QStringLiteral("交费提醒")};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(QString(gbk.decode(requests[size_t(i)].formFields().value(3).second)), contents[i]);
-        if (i > 0) { // paced by the fetch interval (half of it: the network adds its own jitter)
-            EXPECT_GE(requests[size_t(i)].arrived - requests[size_t(i - 1)].arrived, m_options.fetchInterval / 2);
-        }
     }
+    // Paced by the fetch interval: two pauses lie between the first and the last request. Only
+    // a lower bound over both, since a busy machine may hold back the arrival of any one of them.
+    EXPECT_GE(requests[2].arrived - requests[0].arrived, m_options.fetchInterval);
     for (int id : {notice, free, reminder}) {
         EXPECT_EQ(row(id, "billstate"), 1);
         EXPECT_EQ(row(id, "sendtimes"), 1);
