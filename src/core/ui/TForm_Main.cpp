@@ -23,6 +23,7 @@
 #include "platform/sys/IdleSource.h"
 #include "platform/sys/Prompter.h"
 #include "platform/sys/Shell.h"
+#include "ui/CancellableWork.h"
 #include "ui/InfoBox.h"
 #include "ui/SharedWindowRoutines.h"
 #include "ui/TForm_XT_MyHint.h"
@@ -688,15 +689,25 @@ void TForm_Main::N21Click()
     }
 }
 
-bool TForm_Main::SyncStandardTime()
+std::optional<bool> TForm_Main::SyncStandardTime()
 {
-    WaitHint wait(QStringLiteral("正在同步时间，请稍候......"));
-    return SyncClockFromServer(TimeServerAddress(), 10000);
+    const QString address = TimeServerAddress();
+    std::optional<QDateTime> time;
+    // The query runs off the window's thread; the clock is set here, once it answered.
+    if (!RunCancellable(QStringLiteral("正在同步时间，请稍候......"),
+                        [&](const std::atomic<bool>& cancel, const WorkProgress&) {
+                            time = AskTimeServer(address, 10000, &cancel);
+                        }))
+        return std::nullopt;
+    return SetClockFrom(time);
 }
 
 void TForm_Main::N22Click()
 {
-    ShowInfoBox(SyncStandardTime() ? QStringLiteral("同步成功！") : QStringLiteral("同步失败！"));
+    const std::optional<bool> synced = SyncStandardTime();
+    if (!synced)
+        return; // the user's own 取消
+    ShowInfoBox(*synced ? QStringLiteral("同步成功！") : QStringLiteral("同步失败！"));
 }
 
 void TForm_Main::N39Click() { sys::shell().openPath(State().AppDir); }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MainSmsHook;
 class MainTabStrip;
@@ -54,7 +55,8 @@ public:
     // Hands a receipt to the receipt entry window: 0 = 复制单据, 1 = 转入开单.
     void DispatchSaleCommand(int command);
 
-    bool SyncStandardTime();
+    // Whether the clock was set; nothing when the user cancelled.
+    std::optional<bool> SyncStandardTime();
     void LockTMTimer();
 
     MainSmsHook* smsHook() const { return m_sms.get(); }

@@ -1,0 +1,162 @@
+#include "../ui/ShellTestSupport.h"
+
+#include "core/ProgramState.h"
+#include "core/SchemaUpgrade.h"
+#include "core/ui/TForm_Main.h"
+#include "sms/FakeGateway.h"
+#include "ui/TForm_Importprocess.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A UDP socket on 127.0.0.1 that takes requests and never answers.
+class SilentUdpServer
+{
+public:
+    SilentUdpServer()
+    {
+        m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+    }
+    ~SilentUdpServer() { ::close(m_fd); }
+    quint16 port() const { return m_port; }
+
+private:
+    int m_fd;
+    quint16 m_port = 0;
+};
+
+// Acts on the progress window once it waits with 取消 for the work (and, when given, once
+// `ready` says so). When the call still runs 5 s after the act, the work was not stopped: 取消 is pressed so the test can go on, and the test fails. Its
+// timer runs only in the event loop of the progress window: a call that blocks the
+// window's thread never lets it act.
+class ProgressWindowHand
+{
+public:
+    ProgressWindowHand(std::function<void(TForm_Importprocess*)> act, std::function<bool()> ready = {})
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, act, ready] {
+            TForm_Importprocess* progress = Form_Importprocess();
+            const bool waiting = QApplication::activeModalWidget() == progress && progress->CancelButton->isVisible();
+            if (!m_acted) {
+                if (waiting && (!ready || ready())) {
+                    m_acted = true;
+                    m_since.start();
+                    act(progress);
+                } else if (m_since.elapsed() > 10000) {
+                    m_timer.stop();
+                }
+                return;
+            }
+            // Ticks come only while the call runs its event loop, the window shown or not.
+            if (m_since.elapsed() > 5000) {
+                m_stuck = true;
+                m_timer.stop();
+                progress->CancelButton->click();
+            }
+        });
+        m_since.start();
+        m_timer.start();
+    }
+    bool acted() const { return m_acted; }
+    bool stuck() const { return m_stuck; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    bool m_acted = false;
+    bool m_stuck = false;
+};
+
+// Esc as the keyboard delivers it: to the window's focused widget.
+void pressEscape(TForm_Importprocess* progress)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != progress)
+        target = progress;
+    QTest::keyClick(target, Qt::Key_Escape);
+}
+
+const QByteArray InstallerDigest = "e34210a6de4f653edf588301431c3d69a633638cbf587345cc50a7fed9f38f4c";
+
+class CancellableCommands : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        RunSchemaUpgrade();
+        loginAsAdministrator();
+        main = std::make_unique<TForm_Main>();
+        main->show();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        ShellTest::TearDown();
+    }
+    std::unique_ptr<TForm_Main> main;
+};
+
+} // namespace
+
+TEST_F(CancellableCommands, DownloadWindowGoesOnlyAsCancelAndStopsTheTransfer)
+{
+    using sms_test::FakeResponse;
+    const struct { const char* name; std::function<void(TForm_Importprocess*)> act; } ways[] = {
+        {"Alt+F4", [](TForm_Importprocess* progress) { progress->close(); }},
+        {"Esc", pressEscape},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        sms_test::FakeGateway server;
+        server.script(FakeResponse::text("version=18.1.0\nurl=" + server.baseUrl().toUtf8() + "/setup-18.1.exe\nsha256="
+                                         + InstallerDigest + "\n"));
+        // A byte a second: the download would outlast the test.
+        server.script(FakeResponse::stream(30, 30, 1, 1000ms));
+        writeConfig(QStringLiteral("UpdateUrl"), server.baseUrl() + QStringLiteral("/update.txt"));
+        prompts->expect(QStringLiteral("发现新版本 18.1.0，是否立即升级？"), sys::Yes);
+        ProgressWindowHand hand(way.act, [&server] { return server.requestCount() >= 2; });
+        main->N41Click(); // returns once the transfer has stopped, with no message
+        EXPECT_TRUE(hand.acted());
+        EXPECT_FALSE(hand.stuck()) << "the transfer went on behind the closed window";
+        EXPECT_TRUE(server.waitForHangUps(1, 5s));
+        EXPECT_FALSE(Form_Importprocess()->isVisible());
+        EXPECT_TRUE(shell->requests.isEmpty());
+        EXPECT_TRUE(QDir(State().AppDir + QStringLiteral("/Update")).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(main->isVisible());
+    }
+}
+
+TEST_F(CancellableCommands, ClockSyncAgainstASilentServerIsCancelledFromItsProgressWindow)
+{
+    SilentUdpServer server;
+    writeConfig(QStringLiteral("TimeServer"), QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    // 取消 can only be pressed while the window's thread runs its event loop.
+    ProgressWindowHand hand([](TForm_Importprocess* progress) {
+        EXPECT_EQ(progress->StaticText1->text(), QStringLiteral("正在同步时间，请稍候......"));
+        progress->CancelButton->click();
+    });
+    main->N22Click(); // cancelled: says nothing
+    EXPECT_TRUE(hand.acted()) << "the window's thread was blocked during the query";
+    EXPECT_FALSE(hand.stuck());
+    EXPECT_EQ(setter->calls, 0);
+    EXPECT_FALSE(Form_Importprocess()->isVisible());
+}
