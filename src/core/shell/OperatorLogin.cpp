@@ -1,5 +1,6 @@
 #include "OperatorLogin.h"
 
+#include "OperatorChange.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "core/SharedSql.h"
@@ -57,6 +58,7 @@ void ApplyLogin(const OperatorRecord& op)
     s.PreviewBeforePrint = op.printPreview;
     s.PreviewAfterSave = op.defaultPrint;
     s.IsLoggedIn = true;
+    emit OperatorChange::notifier().operatorSet();
 }
 
 void RememberLogin(bool remember, const QString& name, const QString& password)

@@ -15,6 +15,7 @@
 #include "core/ShareDM.h"
 #include "core/shell/DailyBackup.h"
 #include "core/shell/LunarDate.h"
+#include "core/shell/OperatorChange.h"
 #include "core/shell/SettingsLoad.h"
 #include "core/shell/ShellAddresses.h"
 #include "core/shell/ShellTexts.h"
@@ -88,6 +89,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent)
             SyncMainTab(true, sub->widget()->windowTitle());
     });
     m_sms = MainSmsHook::create(*this);
+    connect(&OperatorChange::notifier(), &OperatorChange::operatorSet, this, &TForm_Main::showOperator);
 }
 
 TForm_Main::~TForm_Main()
@@ -275,6 +277,12 @@ void TForm_Main::buildStatusBar()
     SetStatusPanelWidths();
 }
 
+void TForm_Main::showOperator()
+{
+    SetStatusPanelText(5, QStringLiteral("姓名：") + State().CurOperatorName);
+    SetStatusPanelText(6, QStringLiteral("类型：") + State().CurOperatorType);
+}
+
 QLabel* TForm_Main::StatusPanel(int panel) const
 {
     return panel >= 0 && panel < m_panels.size() ? m_panels[panel] : nullptr;
@@ -337,10 +345,8 @@ void TForm_Main::FormShow()
     }
     LoadSettings();
     N1Click();
-    const ProgramState& s = State();
     SetStatusPanelText(4, DateLineText(sys::today()));
-    SetStatusPanelText(5, QStringLiteral("姓名：") + s.CurOperatorName);
-    SetStatusPanelText(6, QStringLiteral("类型：") + s.CurOperatorType);
+    showOperator();
     LockTM->start();
     State().MainShownForLogin = true;
     State().MainShownForCompany = true;
@@ -612,9 +618,7 @@ void TForm_Main::objectN14TMenuItem1Click()
     dialog.LoginMode = 2;
     dialog.exec();
     if (State().IsLoggedIn) {
-        LockTM->start();
-        SetStatusPanelText(5, QStringLiteral("姓名：") + State().CurOperatorName);
-        SetStatusPanelText(6, QStringLiteral("类型：") + State().CurOperatorType);
+        LockTM->start(); // the status bar heard of the new operator from the login
         return;
     }
     State().IsLoggedIn = wasLoggedIn;

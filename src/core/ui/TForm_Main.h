@@ -134,6 +134,7 @@ private:
     void runAdminCommand(const QString& command);
     void PageControlExChange(int index);
     void placeCloseButton();
+    void showOperator();
     void bringUp(QMdiSubWindow* sub);
     void fillArea(QMdiSubWindow* sub);
 

@@ -5,6 +5,7 @@
 #include "core/BillCode.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
+#include "core/shell/OperatorChange.h"
 #include "platform/sys/Clock.h"
 #include "receipts/entry/ReceiptWriter.h"
 #include "receipts/reports/PrintSale.h"
@@ -117,6 +118,7 @@ ReceiptFrameBase::ReceiptFrameBase(QWidget* parent) : QFrame(parent)
         focusAtEnd(BoxCompany);
     });
     connect(CompanyDB, &DropDownGrid::picked, this, &ReceiptFrameBase::PickStudent);
+    connect(&OperatorChange::notifier(), &OperatorChange::operatorSet, this, &ReceiptFrameBase::operatorSet);
 }
 
 void ReceiptFrameBase::createFooter()
@@ -271,6 +273,12 @@ void ReceiptFrameBase::NewOrLoad()
     QPalette p = Label30->palette();
     p.setColor(QPalette::WindowText, State().BillCodeEditable ? palette().color(QPalette::WindowText) : QColor(128, 128, 128));
     Label30->setPalette(p);
+}
+
+void ReceiptFrameBase::operatorSet()
+{
+    if (!EditMode && BitBtn1->isEnabled())
+        EditOP->setText(State().CurOperatorName);
 }
 
 void ReceiptFrameBase::showModificationSet()

@@ -121,6 +121,8 @@ protected:
 private:
     void setHeader(const receipts::ReceiptHeader& h, bool withDateCodeOperator);
     receipts::ReceiptDraft gatherDraft() const;
+    // A new receipt not saved yet is made out by whoever logs in meanwhile.
+    void operatorSet();
 
     QHash<QObject*, std::function<void()>> m_enter;
     bool m_watching = false;
