@@ -6,6 +6,7 @@
 #include "sms/FakeGateway.h"
 #include "ui/TForm_Importprocess.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -159,4 +160,29 @@ TEST_F(CancellableCommands, ClockSyncAgainstASilentServerIsCancelledFromItsProgr
     EXPECT_FALSE(hand.stuck());
     EXPECT_EQ(setter->calls, 0);
     EXPECT_FALSE(Form_Importprocess()->isVisible());
+}
+
+TEST_F(CancellableCommands, StartCheckOffersTheNewVersionOnlyOnceNoDialogIsOpen)
+{
+    sms_test::FakeGateway server;
+    server.setResponder([](const sms_test::FakeRequest&) { return sms_test::FakeResponse::text("version=18.1.0\n"); });
+    writeConfig(QStringLiteral("UpdateUrl"), server.baseUrl() + QStringLiteral("/update.txt"));
+    writeConfig(QStringLiteral("Autoupdate"), QStringLiteral("1"));
+    main.reset();
+    main = std::make_unique<TForm_Main>();
+    main->show(); // starts the check in the background
+    ASSERT_TRUE(server.waitForRequests(1, 5s));
+
+    prompts->expect(QStringLiteral("发现新版本 18.1.0，是否立即升级？"), sys::No);
+    QDialog dialog(main.get());
+    QTimer::singleShot(1000, &dialog, [&] {
+        EXPECT_TRUE(prompts->messages().isEmpty()) << "the offer came up over an open dialog";
+        dialog.reject();
+    });
+    dialog.exec();
+    QElapsedTimer waited;
+    waited.start();
+    while (!prompts->allAnswered() && waited.elapsed() < 5000)
+        QTest::qWait(20);
+    EXPECT_TRUE(prompts->allAnswered());
 }

@@ -202,6 +202,7 @@ TEST_F(NetCommands, UpdateCheckDownloadsAndStartsTheNewerVersionsInstaller)
     port = server.port();
     writeConfig(QStringLiteral("UpdateUrl"), QStringLiteral("http://127.0.0.1:%1/update.txt").arg(port));
     prompts->expect(QStringLiteral("发现新版本 18.1.0，是否立即升级？"), sys::Yes);
+    prompts->expect(QStringLiteral("新版本已下载完成，安装前需要退出本程序。\n是否立即退出并安装新版本？"), sys::Yes);
     main->N41Click();
     EXPECT_TRUE(main->UpdateStarted);
     const QString installer = State().AppDir + QStringLiteral("/Update/setup-18.1.exe");
@@ -209,7 +210,7 @@ TEST_F(NetCommands, UpdateCheckDownloadsAndStartsTheNewerVersionsInstaller)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("installer bytes"));
     EXPECT_EQ(shell->requests, QStringList{QStringLiteral("run:") + installer});
-    // The program closes for the installer without asking.
+    // The program closes for the installer once the user agreed, without asking again.
     EXPECT_FALSE(main->isVisible());
 }
 

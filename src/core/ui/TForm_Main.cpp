@@ -28,6 +28,7 @@
 #include "ui/InfoBox.h"
 #include "ui/SharedWindowRoutines.h"
 #include "ui/TForm_XT_MyHint.h"
+#include "ui/UnsavedInput.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -412,6 +413,14 @@ void TForm_Main::resizeEvent(QResizeEvent* event)
 }
 
 // --- MDI children and the tab strip ---
+
+QStringList TForm_Main::UnsavedWindowCaptions() const
+{
+    QList<QWidget*> windows;
+    for (QMdiSubWindow* sub : MdiArea->subWindowList(QMdiArea::CreationOrder))
+        windows << sub;
+    return WindowsHoldingUnsavedInput(windows);
+}
 
 QWidget* TForm_Main::ActiveChild() const
 {

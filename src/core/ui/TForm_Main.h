@@ -48,6 +48,10 @@ public:
     void OpenChildWindow(const QString& caption, const std::function<QWidget*()>& create, bool maximized = false);
     QWidget* ActiveChild() const;
 
+    // The captions of the windows inside the main window (their dialogs included) that hold
+    // input not saved yet.
+    QStringList UnsavedWindowCaptions() const;
+
     QString StatusPanelText(int panel) const;
     QLabel* StatusPanel(int panel) const;
     void SetStatusPanelWidths();

@@ -273,6 +273,12 @@ void ReceiptFrameBase::NewOrLoad()
     QPalette p = Label30->palette();
     p.setColor(QPalette::WindowText, State().BillCodeEditable ? palette().color(QPalette::WindowText) : QColor(128, 128, 128));
     Label30->setPalette(p);
+    m_shownDraft = gatherDraft();
+}
+
+bool ReceiptFrameBase::holdsUnsavedInput() const
+{
+    return m_shownDraft && BitBtn1->isEnabled() && gatherDraft() != *m_shownDraft;
 }
 
 void ReceiptFrameBase::operatorSet()
