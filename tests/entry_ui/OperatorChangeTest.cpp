@@ -55,6 +55,8 @@ TEST_F(EntryUiTest, ChangeOfOperatorShowsTheNewOneAtOnceInTheOpenEntryWindow)
     const QList<ReceiptFrameBase*> frames{sale->simpleFrame(), sale->itemisedFrame()};
     for (ReceiptFrameBase* frame : frames)
         ASSERT_EQ(frame->EditOP->text(), QStringLiteral("系统管理员"));
+    // One frame holds a receipt being typed, the other an untouched one.
+    sale->simpleFrame()->Edit7->setText(QStringLiteral("王母"));
 
     QStringList offered;
     loginThroughNextDialog(QStringLiteral("陈会计"), offered);
@@ -64,5 +66,6 @@ TEST_F(EntryUiTest, ChangeOfOperatorShowsTheNewOneAtOnceInTheOpenEntryWindow)
     EXPECT_EQ(offered, (QStringList{QStringLiteral("系统管理员"), QStringLiteral("陈会计")}));
     for (ReceiptFrameBase* frame : frames)
         EXPECT_EQ(frame->EditOP->text(), QStringLiteral("陈会计"));
+    EXPECT_EQ(sale->simpleFrame()->Edit7->text(), QStringLiteral("王母"));
     EXPECT_EQ(main.StatusPanelText(5), QStringLiteral("姓名：陈会计"));
 }

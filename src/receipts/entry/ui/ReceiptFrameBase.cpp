@@ -283,8 +283,15 @@ bool ReceiptFrameBase::holdsUnsavedInput() const
 
 void ReceiptFrameBase::operatorSet()
 {
-    if (!EditMode && BitBtn1->isEnabled())
+    if (EditMode || !BitBtn1->isEnabled() || !m_shownDraft)
+        return; // a stored receipt keeps the operator who made it out
+    if (holdsUnsavedInput()) {
         EditOP->setText(State().CurOperatorName);
+        return;
+    }
+    // Untouched: made out anew, so the new operator's own defaults (收款人) apply as well.
+    LoadLists();
+    NewOrLoad();
 }
 
 void ReceiptFrameBase::showModificationSet()

@@ -127,7 +127,8 @@ protected:
 private:
     void setHeader(const receipts::ReceiptHeader& h, bool withDateCodeOperator);
     receipts::ReceiptDraft gatherDraft() const;
-    // A new receipt not saved yet is made out by whoever logs in meanwhile.
+    // A new receipt not saved yet is made out by whoever logs in meanwhile; its typed input
+    // stays.
     void operatorSet();
 
     QHash<QObject*, std::function<void()>> m_enter;
