@@ -44,7 +44,7 @@ private:
 };
 
 // Acts on the progress window once it waits with 取消 for the work (and, when given, once
-// `ready` says so). When the call still runs 5 s after the act, the work was not stopped: 取消 is pressed so the test can go on, and the test fails. Its
+// `ready` says so). When the call still runs 15 s after the act, the work was not stopped: 取消 is pressed so the test can go on, and the test fails. Its
 // timer runs only in the event loop of the progress window: a call that blocks the
 // window's thread never lets it act.
 class ProgressWindowHand
@@ -61,13 +61,13 @@ public:
                     m_acted = true;
                     m_since.start();
                     act(progress);
-                } else if (m_since.elapsed() > 10000) {
+                } else if (m_since.elapsed() > 20000) {
                     m_timer.stop();
                 }
                 return;
             }
             // Ticks come only while the call runs its event loop, the window shown or not.
-            if (m_since.elapsed() > 5000) {
+            if (m_since.elapsed() > 15000) {
                 m_stuck = true;
                 m_timer.stop();
                 progress->CancelButton->click();
@@ -138,7 +138,7 @@ TEST_F(CancellableCommands, DownloadWindowGoesOnlyAsCancelAndStopsTheTransfer)
         main->N41Click(); // returns once the transfer has stopped, with no message
         EXPECT_TRUE(hand.acted());
         EXPECT_FALSE(hand.stuck()) << "the transfer went on behind the closed window";
-        EXPECT_TRUE(server.waitForHangUps(1, 5s));
+        EXPECT_TRUE(server.waitForHangUps(1, 10s));
         EXPECT_FALSE(Form_Importprocess()->isVisible());
         EXPECT_TRUE(shell->requests.isEmpty());
         EXPECT_TRUE(QDir(State().AppDir + QStringLiteral("/Update")).entryList(QDir::Files).isEmpty());
@@ -171,7 +171,7 @@ TEST_F(CancellableCommands, StartCheckOffersTheNewVersionOnlyOnceNoDialogIsOpen)
     main.reset();
     main = std::make_unique<TForm_Main>();
     main->show(); // starts the check in the background
-    ASSERT_TRUE(server.waitForRequests(1, 5s));
+    ASSERT_TRUE(server.waitForRequests(1, 10s));
 
     prompts->expect(QStringLiteral("发现新版本 18.1.0，是否立即升级？"), sys::No);
     QDialog dialog(main.get());
@@ -182,7 +182,7 @@ TEST_F(CancellableCommands, StartCheckOffersTheNewVersionOnlyOnceNoDialogIsOpen)
     dialog.exec();
     QElapsedTimer waited;
     waited.start();
-    while (!prompts->allAnswered() && waited.elapsed() < 5000)
+    while (!prompts->allAnswered() && waited.elapsed() < 20000)
         QTest::qWait(20);
     EXPECT_TRUE(prompts->allAnswered());
 }

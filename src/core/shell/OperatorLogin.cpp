@@ -52,13 +52,15 @@ std::optional<OperatorRecord> CheckOperatorLogin(const QString& name, const QStr
 void ApplyLogin(const OperatorRecord& op)
 {
     ProgramState& s = State();
+    const bool another = s.CurOperatorName != op.name || s.CurOperatorType != op.type;
     s.CurOperatorName = op.name;
     s.CurOperatorType = op.type;
     s.IdleLockMinutes = op.idleMinutes;
     s.PreviewBeforePrint = op.printPreview;
     s.PreviewAfterSave = op.defaultPrint;
     s.IsLoggedIn = true;
-    emit OperatorChange::notifier().operatorSet();
+    if (another)
+        emit OperatorChange::notifier().operatorSet();
 }
 
 void RememberLogin(bool remember, const QString& name, const QString& password)
