@@ -1,7 +1,6 @@
 #include "../ui/ShellTestSupport.h"
 
 #include "core/ProgramState.h"
-#include "core/SchemaUpgrade.h"
 #include "core/ui/TForm_Main.h"
 #include "sms/FakeGateway.h"
 #include "ui/TForm_Importprocess.h"
@@ -97,24 +96,7 @@ void pressEscape(TForm_Importprocess* progress)
 
 const QByteArray InstallerDigest = "e34210a6de4f653edf588301431c3d69a633638cbf587345cc50a7fed9f38f4c";
 
-class CancellableCommands : public ShellTest
-{
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        RunSchemaUpgrade();
-        loginAsAdministrator();
-        main = std::make_unique<TForm_Main>();
-        main->show();
-    }
-    void TearDown() override
-    {
-        main.reset();
-        ShellTest::TearDown();
-    }
-    std::unique_ptr<TForm_Main> main;
-};
+using CancellableCommands = ShownMainWindowTest;
 
 } // namespace
 

@@ -102,24 +102,7 @@ QByteArray httpReply(const QByteArray& body)
         + "\r\nConnection: close\r\n\r\n" + body;
 }
 
-class NetCommands : public ShellTest
-{
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        RunSchemaUpgrade();
-        loginAsAdministrator();
-        main = std::make_unique<TForm_Main>();
-        main->show();
-    }
-    void TearDown() override
-    {
-        main.reset();
-        ShellTest::TearDown();
-    }
-    std::unique_ptr<TForm_Main> main;
-};
+using NetCommands = ShownMainWindowTest;
 
 // Presses 取消 on the progress window once the server has seen `requests` requests. That
 // it can happen at all shows the window's thread runs its event loop during the transfer.

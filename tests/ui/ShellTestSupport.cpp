@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "core/ConfigIni.h"
+#include "core/SchemaUpgrade.h"
 #include "core/ui/ProgramExit.h"
 #include "core/shell/OperatorLogin.h"
 #include "platform/db/Query.h"
@@ -61,4 +62,19 @@ int ShellTest::countRows(const QString& table)
     db::Query q(ShareDM1->ShareConn);
     q.open(QStringLiteral("select count(*) as n from ") + table);
     return q.asInt(QStringLiteral("n"));
+}
+
+void ShownMainWindowTest::SetUp()
+{
+    ShellTest::SetUp();
+    RunSchemaUpgrade();
+    loginAsAdministrator();
+    main = std::make_unique<TForm_Main>();
+    main->show();
+}
+
+void ShownMainWindowTest::TearDown()
+{
+    main.reset();
+    ShellTest::TearDown();
 }
