@@ -100,26 +100,34 @@ using CancellableCommands = ShownMainWindowTest;
 
 } // namespace
 
-TEST_F(CancellableCommands, DownloadWindowGoesOnlyAsCancelAndStopsTheTransfer)
+TEST_F(CancellableCommands, AStalledCheckOrDownloadStopsOnlyAsCancelledAndStartsNothing)
 {
     using sms_test::FakeResponse;
-    const struct { const char* name; std::function<void(TForm_Importprocess*)> act; } ways[] = {
-        {"Alt+F4", [](TForm_Importprocess* progress) { progress->close(); }},
-        {"Esc", pressEscape},
+    auto press = [](TForm_Importprocess* progress) { progress->CancelButton->click(); };
+    auto altF4 = [](TForm_Importprocess* progress) { progress->close(); };
+    // The progress window goes by 取消 alone: Alt+F4 and Esc act as 取消.
+    const struct { const char* name; bool stallInstaller; std::function<void(TForm_Importprocess*)> act; } cases[] = {
+        {"check, 取消", false, press},
+        {"download, 取消", true, press},
+        {"download, Alt+F4", true, altF4},
+        {"download, Esc", true, pressEscape},
     };
-    for (const auto& way : ways) {
-        SCOPED_TRACE(way.name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         sms_test::FakeGateway server;
-        server.script(FakeResponse::text("version=18.1.0\nurl=" + server.baseUrl().toUtf8() + "/setup-18.1.exe\nsha256="
-                                         + InstallerDigest + "\n"));
-        // A byte a second: the download would outlast the test.
-        server.script(FakeResponse::stream(30, 30, 1, 1000ms));
+        if (c.stallInstaller) {
+            server.script(FakeResponse::text("version=18.1.0\nurl=" + server.baseUrl().toUtf8()
+                                             + "/setup-18.1.exe\nsha256=" + InstallerDigest + "\n"));
+            prompts->expect(QStringLiteral("发现新版本 18.1.0，是否立即升级？"), sys::Yes);
+        }
+        // A byte a second for a minute: no time-out would end it within the test.
+        server.script(FakeResponse::stream(60, 60, 1, 1000ms));
         writeConfig(QStringLiteral("UpdateUrl"), server.baseUrl() + QStringLiteral("/update.txt"));
-        prompts->expect(QStringLiteral("发现新版本 18.1.0，是否立即升级？"), sys::Yes);
-        ProgressWindowHand hand(way.act, [&server] { return server.requestCount() >= 2; });
+        const size_t requests = c.stallInstaller ? 2 : 1;
+        ProgressWindowHand hand(c.act, [&server, requests] { return server.requestCount() >= requests; });
         main->N41Click(); // returns once the transfer has stopped, with no message
         EXPECT_TRUE(hand.acted());
-        EXPECT_FALSE(hand.stuck()) << "the transfer went on behind the closed window";
+        EXPECT_FALSE(hand.stuck()) << "the transfer went on behind the window";
         EXPECT_TRUE(server.waitForHangUps(1, 10s));
         EXPECT_FALSE(Form_Importprocess()->isVisible());
         EXPECT_TRUE(shell->requests.isEmpty());

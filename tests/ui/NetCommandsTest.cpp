@@ -104,32 +104,6 @@ QByteArray httpReply(const QByteArray& body)
 
 using NetCommands = ShownMainWindowTest;
 
-// Presses 取消 on the progress window once the server has seen `requests` requests. That
-// it can happen at all shows the window's thread runs its event loop during the transfer.
-void cancelOnceRequested(const sms_test::FakeGateway& server, size_t requests)
-{
-    auto* timer = new QTimer;
-    auto* waited = new QElapsedTimer;
-    waited->start();
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, &server, requests] {
-        TForm_Importprocess* progress = Form_Importprocess();
-        const bool due = QApplication::activeModalWidget() == progress && server.requestCount() >= requests;
-        if (due || waited->elapsed() > 10000) {
-            timer->stop();
-            timer->deleteLater();
-            delete waited;
-            if (!due) {
-                ADD_FAILURE() << "the progress window never waited for the request";
-                return;
-            }
-            EXPECT_TRUE(progress->CancelButton->isVisible());
-            progress->CancelButton->click();
-        }
-    });
-    timer->start();
-}
-
 // SHA-256 of the test installer's bytes "installer bytes".
 const QByteArray InstallerDigest = "e34210a6de4f653edf588301431c3d69a633638cbf587345cc50a7fed9f38f4c";
 
@@ -286,32 +260,6 @@ TEST(UpdateInfo, ParsingAndVersionOrder)
     EXPECT_EQ(net::SntpClient::splitAddress(QStringLiteral("time.test")).second, 123);
     EXPECT_EQ(net::SntpClient::splitAddress(QStringLiteral("127.0.0.1:1234")).second, 1234);
     EXPECT_EQ(net::SntpClient::splitAddress(QStringLiteral("[::1]:99")).first, QStringLiteral("::1"));
-}
-
-TEST_F(NetCommands, CancelStopsAStalledCheckOrDownloadAndSaysNothing)
-{
-    using sms_test::FakeResponse;
-    // A byte a second for a minute: no time-out would end it within the test.
-    const FakeResponse trickle = FakeResponse::stream(60, 60, 1, 1000ms);
-    const struct { const char* name; bool stallInstaller; } cases[] = {{"check", false}, {"download", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        sms_test::FakeGateway server;
-        const QByteArray installerUrl = server.baseUrl().toUtf8() + "/setup-18.1.exe";
-        if (c.stallInstaller) {
-            server.script(FakeResponse::text("version=18.1.0\nurl=" + installerUrl + "\nsha256=" + InstallerDigest + "\n"));
-            prompts->expect(QStringLiteral("发现新版本 18.1.0，是否立即升级？"), sys::Yes);
-        }
-        server.script(trickle);
-        writeConfig(QStringLiteral("UpdateUrl"), server.baseUrl() + QStringLiteral("/update.txt"));
-        cancelOnceRequested(server, c.stallInstaller ? 2 : 1);
-        main->N41Click(); // returns after 取消, with no message
-        EXPECT_TRUE(server.waitForHangUps(1, 5s));
-        EXPECT_FALSE(Form_Importprocess()->isVisible());
-        EXPECT_TRUE(shell->requests.isEmpty());
-        EXPECT_TRUE(QDir(State().AppDir + QStringLiteral("/Update")).entryList(QDir::Files).isEmpty());
-        EXPECT_TRUE(main->isVisible());
-    }
 }
 
 TEST_F(NetCommands, ExitDuringAStalledStartCheckEndsItsTransfer)
