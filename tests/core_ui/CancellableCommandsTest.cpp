@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,17 +21,7 @@ namespace {
 class SilentUdpServer
 {
 public:
-    SilentUdpServer()
-    {
-        m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
-    }
+    SilentUdpServer() { m_fd = BindLoopbackSocket(SOCK_DGRAM, m_port); }
     ~SilentUdpServer() { ::close(m_fd); }
     quint16 port() const { return m_port; }
 

@@ -73,30 +73,30 @@ TEST_F(ProgramExitForUpdate, AReadyInstallerAsksFirstAndAnUnsavedReceiptKeepsThe
     frame->Edit2->setFocus();
     QTest::keyClicks(frame->Edit2, QStringLiteral("No.1 Long Street"));
 
+    // 在线升级, 是 to the offer, then `answer` to the question before the program closes.
+    auto updateAnswering = [this](const QString& question, bool partial, sys::PromptButton answer) {
+        m_prompter->expect(Offer, sys::Yes);
+        if (partial)
+            m_prompter->expectContaining(question, answer);
+        else
+            m_prompter->expect(question, answer);
+        m_main->N41Click();
+        EXPECT_TRUE(m_prompter->allAnswered());
+        EXPECT_EQ(m_main->isVisible(), answer == sys::No);
+        EXPECT_EQ(m_shell->requests.isEmpty(), answer == sys::No);
+    };
+    const QString question = QStringLiteral("新版本已下载完成，安装前需要退出本程序。\n是否立即退出并安装新版本？");
+
     // The receipt being typed is named; 否 goes back to it.
-    m_prompter->expect(Offer, sys::Yes);
-    m_prompter->expectContaining(QStringLiteral("单据录入"), sys::No);
-    m_main->N41Click();
-    ASSERT_TRUE(m_prompter->allAnswered());
-    EXPECT_TRUE(m_main->isVisible());
-    EXPECT_TRUE(m_shell->requests.isEmpty());
+    updateAnswering(QStringLiteral("单据录入"), true, sys::No);
     EXPECT_EQ(frame->Edit2->text(), QStringLiteral("No.1 Long Street"));
     EXPECT_TRUE(frame->BitBtn1->isEnabled());
 
     // Nothing unsaved after 新单: the program still asks before it closes.
     frame->BitBtn4->click();
-    m_prompter->expect(Offer, sys::Yes);
-    m_prompter->expect(QStringLiteral("新版本已下载完成，安装前需要退出本程序。\n是否立即退出并安装新版本？"), sys::No);
-    m_main->N41Click();
-    ASSERT_TRUE(m_prompter->allAnswered());
-    EXPECT_TRUE(m_main->isVisible());
-    EXPECT_TRUE(m_shell->requests.isEmpty());
-
-    m_prompter->expect(Offer, sys::Yes);
-    m_prompter->expect(QStringLiteral("新版本已下载完成，安装前需要退出本程序。\n是否立即退出并安装新版本？"), sys::Yes);
-    m_main->N41Click();
+    updateAnswering(question, false, sys::No);
+    updateAnswering(question, false, sys::Yes);
     EXPECT_EQ(m_shell->requests, QStringList{QStringLiteral("run:") + installer()});
-    EXPECT_FALSE(m_main->isVisible());
 }
 
 TEST_F(ProgramExitForUpdate, UnsavedInputIsFoundInTheEntryAndInAnEditDialogOfAListWindow)

@@ -31,14 +31,7 @@ class LocalServer
 public:
     LocalServer(int type, std::function<QByteArray(const QByteArray&)> answer) : m_answer(std::move(answer))
     {
-        m_fd = ::socket(AF_INET, type, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
+        m_fd = BindLoopbackSocket(type, m_port);
         timeval tv{5, 0};
         setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         if (type == SOCK_STREAM)

@@ -8,6 +8,10 @@
 #include "core/shell/OperatorLogin.h"
 #include "platform/db/Query.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 void ShellTest::SetUp()
 {
     ResetProgramState();
@@ -77,4 +81,17 @@ void ShownMainWindowTest::TearDown()
 {
     main.reset();
     ShellTest::TearDown();
+}
+
+int BindLoopbackSocket(int type, quint16& port)
+{
+    const int fd = ::socket(AF_INET, type, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    return fd;
 }

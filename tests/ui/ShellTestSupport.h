@@ -50,6 +50,10 @@ protected:
     std::unique_ptr<TForm_Main> main;
 };
 
+// A socket of `type` (SOCK_DGRAM, SOCK_STREAM) bound to 127.0.0.1 on a free port, put into
+// `port`.
+int BindLoopbackSocket(int type, quint16& port);
+
 // Runs `act` on the next modal widget of type T once it is shown (the caller then runs the
 // code that opens it). A modal that never gets answered is closed after a while and the
 // test fails, so nothing hangs.
