@@ -3,7 +3,9 @@
 #include "TForm_Importprocess.h"
 #include "platform/net/BackgroundTransfer.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -43,7 +45,12 @@ bool RunCancellable(const QString& text, const CancellableWork& work)
         window->CancelButton->setEnabled(false);
     });
     window->setWindowModality(Qt::ApplicationModal);
+    // The keys go to the window, so Esc reaches its 取消; they go back where they were after.
+    const QPointer<QWidget> activeBefore = QApplication::activeWindow();
+    const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     window->showNow();
+    window->activateWindow();
+    window->CancelButton->setFocus();
 
     task.start([&](const std::atomic<bool>& cancel) {
         int shown = -2;
@@ -71,6 +78,10 @@ bool RunCancellable(const QString& text, const CancellableWork& work)
     window->CancelButton->hide();
     window->StaticText1->setText(TForm_Importprocess::DefaultText);
     showProgress(window->ProgressBar1, 0);
+    if (activeBefore)
+        activeBefore->activateWindow();
+    if (focusBefore)
+        focusBefore->setFocus();
     if (cancelled)
         return false;
     if (failure)

@@ -1,5 +1,7 @@
 #include "TForm_Importprocess.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +30,27 @@ TForm_Importprocess::TForm_Importprocess(QWidget* parent) : HintFrame(parent)
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     CancelButton->setGeometry(137, 104, 76, 28);
     CancelButton->hide();
+}
+
+void TForm_Importprocess::requestCancel()
+{
+    if (CancelButton->isVisible() && CancelButton->isEnabled())
+        CancelButton->click();
+}
+
+void TForm_Importprocess::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    requestCancel();
+}
+
+void TForm_Importprocess::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        requestCancel();
+        return;
+    }
+    HintFrame::keyPressEvent(event);
 }
 
 ProgressRun::ProgressRun(int total)

@@ -18,6 +18,15 @@ public:
     QPushButton* CancelButton; // hidden unless the work can be cancelled
 
     static const QString DefaultText;
+
+protected:
+    // While the work can be cancelled, Alt+F4 and Esc act as 取消; otherwise they do
+    // nothing: the window goes only when its work is over.
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void requestCancel();
 };
 
 TForm_Importprocess* Form_Importprocess();

@@ -31,14 +31,7 @@ class LocalServer
 public:
     LocalServer(int type, std::function<QByteArray(const QByteArray&)> answer) : m_answer(std::move(answer))
     {
-        m_fd = ::socket(AF_INET, type, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
+        m_fd = BindLoopbackSocket(type, m_port);
         timeval tv{5, 0};
         setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         if (type == SOCK_STREAM)
@@ -102,50 +95,7 @@ QByteArray httpReply(const QByteArray& body)
         + "\r\nConnection: close\r\n\r\n" + body;
 }
 
-class NetCommands : public ShellTest
-{
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        RunSchemaUpgrade();
-        loginAsAdministrator();
-        main = std::make_unique<TForm_Main>();
-        main->show();
-    }
-    void TearDown() override
-    {
-        main.reset();
-        ShellTest::TearDown();
-    }
-    std::unique_ptr<TForm_Main> main;
-};
-
-// Presses 取消 on the progress window once the server has seen `requests` requests. That
-// it can happen at all shows the window's thread runs its event loop during the transfer.
-void cancelOnceRequested(const sms_test::FakeGateway& server, size_t requests)
-{
-    auto* timer = new QTimer;
-    auto* waited = new QElapsedTimer;
-    waited->start();
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, &server, requests] {
-        TForm_Importprocess* progress = Form_Importprocess();
-        const bool due = QApplication::activeModalWidget() == progress && server.requestCount() >= requests;
-        if (due || waited->elapsed() > 10000) {
-            timer->stop();
-            timer->deleteLater();
-            delete waited;
-            if (!due) {
-                ADD_FAILURE() << "the progress window never waited for the request";
-                return;
-            }
-            EXPECT_TRUE(progress->CancelButton->isVisible());
-            progress->CancelButton->click();
-        }
-    });
-    timer->start();
-}
+using NetCommands = ShownMainWindowTest;
 
 // SHA-256 of the test installer's bytes "installer bytes".
 const QByteArray InstallerDigest = "e34210a6de4f653edf588301431c3d69a633638cbf587345cc50a7fed9f38f4c";
@@ -202,6 +152,7 @@ TEST_F(NetCommands, UpdateCheckDownloadsAndStartsTheNewerVersionsInstaller)
     port = server.port();
     writeConfig(QStringLiteral("UpdateUrl"), QStringLiteral("http://127.0.0.1:%1/update.txt").arg(port));
     prompts->expect(QStringLiteral("发现新版本 18.1.0，是否立即升级？"), sys::Yes);
+    prompts->expect(QStringLiteral("新版本已下载完成，安装前需要退出本程序。\n是否立即退出并安装新版本？"), sys::Yes);
     main->N41Click();
     EXPECT_TRUE(main->UpdateStarted);
     const QString installer = State().AppDir + QStringLiteral("/Update/setup-18.1.exe");
@@ -209,7 +160,7 @@ TEST_F(NetCommands, UpdateCheckDownloadsAndStartsTheNewerVersionsInstaller)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("installer bytes"));
     EXPECT_EQ(shell->requests, QStringList{QStringLiteral("run:") + installer});
-    // The program closes for the installer without asking.
+    // The program closes for the installer once the user agreed, without asking again.
     EXPECT_FALSE(main->isVisible());
 }
 
@@ -302,32 +253,6 @@ TEST(UpdateInfo, ParsingAndVersionOrder)
     EXPECT_EQ(net::SntpClient::splitAddress(QStringLiteral("time.test")).second, 123);
     EXPECT_EQ(net::SntpClient::splitAddress(QStringLiteral("127.0.0.1:1234")).second, 1234);
     EXPECT_EQ(net::SntpClient::splitAddress(QStringLiteral("[::1]:99")).first, QStringLiteral("::1"));
-}
-
-TEST_F(NetCommands, CancelStopsAStalledCheckOrDownloadAndSaysNothing)
-{
-    using sms_test::FakeResponse;
-    // A byte a second for a minute: no time-out would end it within the test.
-    const FakeResponse trickle = FakeResponse::stream(60, 60, 1, 1000ms);
-    const struct { const char* name; bool stallInstaller; } cases[] = {{"check", false}, {"download", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        sms_test::FakeGateway server;
-        const QByteArray installerUrl = server.baseUrl().toUtf8() + "/setup-18.1.exe";
-        if (c.stallInstaller) {
-            server.script(FakeResponse::text("version=18.1.0\nurl=" + installerUrl + "\nsha256=" + InstallerDigest + "\n"));
-            prompts->expect(QStringLiteral("发现新版本 18.1.0，是否立即升级？"), sys::Yes);
-        }
-        server.script(trickle);
-        writeConfig(QStringLiteral("UpdateUrl"), server.baseUrl() + QStringLiteral("/update.txt"));
-        cancelOnceRequested(server, c.stallInstaller ? 2 : 1);
-        main->N41Click(); // returns after 取消, with no message
-        EXPECT_TRUE(server.waitForHangUps(1, 5s));
-        EXPECT_FALSE(Form_Importprocess()->isVisible());
-        EXPECT_TRUE(shell->requests.isEmpty());
-        EXPECT_TRUE(QDir(State().AppDir + QStringLiteral("/Update")).entryList(QDir::Files).isEmpty());
-        EXPECT_TRUE(main->isVisible());
-    }
 }
 
 TEST_F(NetCommands, ExitDuringAStalledStartCheckEndsItsTransfer)

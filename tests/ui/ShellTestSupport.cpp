@@ -3,9 +3,14 @@
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "core/ConfigIni.h"
+#include "core/SchemaUpgrade.h"
 #include "core/ui/ProgramExit.h"
 #include "core/shell/OperatorLogin.h"
 #include "platform/db/Query.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 void ShellTest::SetUp()
 {
@@ -61,4 +66,32 @@ int ShellTest::countRows(const QString& table)
     db::Query q(ShareDM1->ShareConn);
     q.open(QStringLiteral("select count(*) as n from ") + table);
     return q.asInt(QStringLiteral("n"));
+}
+
+void ShownMainWindowTest::SetUp()
+{
+    ShellTest::SetUp();
+    RunSchemaUpgrade();
+    loginAsAdministrator();
+    main = std::make_unique<TForm_Main>();
+    main->show();
+}
+
+void ShownMainWindowTest::TearDown()
+{
+    main.reset();
+    ShellTest::TearDown();
+}
+
+int BindLoopbackSocket(int type, quint16& port)
+{
+    const int fd = ::socket(AF_INET, type, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    return fd;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TestSupport.h"
+#include "core/ui/TForm_Main.h"
 #include "platform/sys/ClockSetter.h"
 #include "platform/sys/IdleSource.h"
 #include "platform/sys/ScriptedPrompter.h"
@@ -37,6 +38,21 @@ protected:
     std::shared_ptr<sys::FakeClockSetter> setter;
     QList<int> terminations;
 };
+
+// ShellTest with the database up to date, the administrator logged in and the main window
+// shown.
+class ShownMainWindowTest : public ShellTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<TForm_Main> main;
+};
+
+// A socket of `type` (SOCK_DGRAM, SOCK_STREAM) bound to 127.0.0.1 on a free port, put into
+// `port`.
+int BindLoopbackSocket(int type, quint16& port);
 
 // Runs `act` on the next modal widget of type T once it is shown (the caller then runs the
 // code that opens it). A modal that never gets answered is closed after a while and the

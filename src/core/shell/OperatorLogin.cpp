@@ -1,5 +1,6 @@
 #include "OperatorLogin.h"
 
+#include "OperatorChange.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "core/SharedSql.h"
@@ -51,12 +52,15 @@ std::optional<OperatorRecord> CheckOperatorLogin(const QString& name, const QStr
 void ApplyLogin(const OperatorRecord& op)
 {
     ProgramState& s = State();
+    const bool another = s.CurOperatorName != op.name || s.CurOperatorType != op.type;
     s.CurOperatorName = op.name;
     s.CurOperatorType = op.type;
     s.IdleLockMinutes = op.idleMinutes;
     s.PreviewBeforePrint = op.printPreview;
     s.PreviewAfterSave = op.defaultPrint;
     s.IsLoggedIn = true;
+    if (another)
+        emit OperatorChange::notifier().operatorSet();
 }
 
 void RememberLogin(bool remember, const QString& name, const QString& password)

@@ -27,7 +27,8 @@ QStringList LoginOperatorNames();
 RememberedLogin ReadRememberedLogin();
 // Admits a matching password, or any password when the stored one is null.
 std::optional<OperatorRecord> CheckOperatorLogin(const QString& name, const QString& password);
-// Sets the current operator of the program state and IsLoggedIn.
+// Sets the current operator of the program state and IsLoggedIn; tells the windows when
+// another operator (name or type) took over.
 void ApplyLogin(const OperatorRecord& op);
 // Overwrites the remembered row (never inserts); a failure is ignored.
 void RememberLogin(bool remember, const QString& name, const QString& password);

@@ -3,11 +3,19 @@
 #include "platform/net/SntpClient.h"
 #include "platform/sys/ClockSetter.h"
 
-bool SyncClockFromServer(const QString& address, int timeoutMs)
+std::optional<QDateTime> AskTimeServer(const QString& address, int timeoutMs, const std::atomic<bool>* cancel)
 {
     try {
         const auto [host, port] = net::SntpClient::splitAddress(address);
-        const auto time = net::SntpClient::queryTime(host, port, timeoutMs);
+        return net::SntpClient::queryTime(host, port, timeoutMs, cancel);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+bool SetClockFrom(const std::optional<QDateTime>& time)
+{
+    try {
         return time && sys::clockSetter().setSystemTime(*time);
     } catch (...) {
         return false;

@@ -14,6 +14,7 @@
 #include "core/ShareDM.h"
 #include "core/shell/DailyBackup.h"
 #include "core/shell/LunarDate.h"
+#include "core/shell/OperatorChange.h"
 #include "core/shell/SettingsLoad.h"
 #include "core/shell/ShellAddresses.h"
 #include "core/shell/ShellTexts.h"
@@ -22,9 +23,11 @@
 #include "platform/sys/IdleSource.h"
 #include "platform/sys/Prompter.h"
 #include "platform/sys/Shell.h"
+#include "ui/CancellableWork.h"
 #include "ui/InfoBox.h"
 #include "ui/SharedWindowRoutines.h"
 #include "ui/TForm_XT_MyHint.h"
+#include "ui/UnsavedInput.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -86,6 +89,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent)
             SyncMainTab(true, sub->widget()->windowTitle());
     });
     m_sms = MainSmsHook::create(*this);
+    connect(&OperatorChange::notifier(), &OperatorChange::operatorSet, this, &TForm_Main::showOperator);
 }
 
 TForm_Main::~TForm_Main()
@@ -273,6 +277,12 @@ void TForm_Main::buildStatusBar()
     SetStatusPanelWidths();
 }
 
+void TForm_Main::showOperator()
+{
+    SetStatusPanelText(5, QStringLiteral("姓名：") + State().CurOperatorName);
+    SetStatusPanelText(6, QStringLiteral("类型：") + State().CurOperatorType);
+}
+
 QLabel* TForm_Main::StatusPanel(int panel) const
 {
     return panel >= 0 && panel < m_panels.size() ? m_panels[panel] : nullptr;
@@ -335,10 +345,8 @@ void TForm_Main::FormShow()
     }
     LoadSettings();
     N1Click();
-    const ProgramState& s = State();
     SetStatusPanelText(4, DateLineText(sys::today()));
-    SetStatusPanelText(5, QStringLiteral("姓名：") + s.CurOperatorName);
-    SetStatusPanelText(6, QStringLiteral("类型：") + s.CurOperatorType);
+    showOperator();
     LockTM->start();
     State().MainShownForLogin = true;
     State().MainShownForCompany = true;
@@ -404,6 +412,14 @@ void TForm_Main::resizeEvent(QResizeEvent* event)
 }
 
 // --- MDI children and the tab strip ---
+
+QStringList TForm_Main::UnsavedWindowCaptions() const
+{
+    QList<QWidget*> windows;
+    for (QMdiSubWindow* sub : MdiArea->subWindowList(QMdiArea::CreationOrder))
+        windows << sub;
+    return WindowsHoldingUnsavedInput(windows);
+}
 
 QWidget* TForm_Main::ActiveChild() const
 {
@@ -610,9 +626,7 @@ void TForm_Main::objectN14TMenuItem1Click()
     dialog.LoginMode = 2;
     dialog.exec();
     if (State().IsLoggedIn) {
-        LockTM->start();
-        SetStatusPanelText(5, QStringLiteral("姓名：") + State().CurOperatorName);
-        SetStatusPanelText(6, QStringLiteral("类型：") + State().CurOperatorType);
+        LockTM->start(); // the status bar heard of the new operator from the login
         return;
     }
     State().IsLoggedIn = wasLoggedIn;
@@ -687,15 +701,25 @@ void TForm_Main::N21Click()
     }
 }
 
-bool TForm_Main::SyncStandardTime()
+std::optional<bool> TForm_Main::SyncStandardTime()
 {
-    WaitHint wait(QStringLiteral("正在同步时间，请稍候......"));
-    return SyncClockFromServer(TimeServerAddress(), 10000);
+    const QString address = TimeServerAddress();
+    std::optional<QDateTime> time;
+    // The query runs off the window's thread; the clock is set here, once it answered.
+    if (!RunCancellable(QStringLiteral("正在同步时间，请稍候......"),
+                        [&](const std::atomic<bool>& cancel, const WorkProgress&) {
+                            time = AskTimeServer(address, 10000, &cancel);
+                        }))
+        return std::nullopt;
+    return SetClockFrom(time);
 }
 
 void TForm_Main::N22Click()
 {
-    ShowInfoBox(SyncStandardTime() ? QStringLiteral("同步成功！") : QStringLiteral("同步失败！"));
+    const std::optional<bool> synced = SyncStandardTime();
+    if (!synced)
+        return; // the user's own 取消
+    ShowInfoBox(*synced ? QStringLiteral("同步成功！") : QStringLiteral("同步失败！"));
 }
 
 void TForm_Main::N39Click() { sys::shell().openPath(State().AppDir); }

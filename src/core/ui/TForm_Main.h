@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MainSmsHook;
 class MainTabStrip;
@@ -47,6 +48,10 @@ public:
     void OpenChildWindow(const QString& caption, const std::function<QWidget*()>& create, bool maximized = false);
     QWidget* ActiveChild() const;
 
+    // The captions of the windows inside the main window (their dialogs included) that hold
+    // input not saved yet.
+    QStringList UnsavedWindowCaptions() const;
+
     QString StatusPanelText(int panel) const;
     QLabel* StatusPanel(int panel) const;
     void SetStatusPanelWidths();
@@ -54,7 +59,8 @@ public:
     // Hands a receipt to the receipt entry window: 0 = 复制单据, 1 = 转入开单.
     void DispatchSaleCommand(int command);
 
-    bool SyncStandardTime();
+    // Whether the clock was set; nothing when the user cancelled.
+    std::optional<bool> SyncStandardTime();
     void LockTMTimer();
 
     MainSmsHook* smsHook() const { return m_sms.get(); }
@@ -132,6 +138,7 @@ private:
     void runAdminCommand(const QString& command);
     void PageControlExChange(int index);
     void placeCloseButton();
+    void showOperator();
     void bringUp(QMdiSubWindow* sub);
     void fillArea(QMdiSubWindow* sub);
 

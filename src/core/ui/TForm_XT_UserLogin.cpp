@@ -127,7 +127,6 @@ void TForm_XT_UserLogin::FormShow()
         MaskEdit1->setFocus();
         return;
     }
-    BoxOp->addItem(QString());
     BoxOp->addItems(LoginOperatorNames());
     const RememberedLogin remembered = ReadRememberedLogin();
     if (!remembered.name.isEmpty()) {
@@ -136,6 +135,7 @@ void TForm_XT_UserLogin::FormShow()
         CheckBox1->setChecked(true);
         BitBtn1->setFocus();
     } else {
+        BoxOp->setCurrentIndex(-1); // no name chosen yet, and no blank entry to choose
         BoxOp->setEditText(QString());
         BoxOp->setFocus();
     }

@@ -10,6 +10,9 @@
 #include "ui/CancellableWork.h"
 #include "ui/InfoBox.h"
 
+#include <QApplication>
+#include <QTimer>
+
 namespace {
 
 using Failure = net::HttpResponse::Failure;
@@ -19,6 +22,29 @@ const QString Ask = QStringLiteral("询问");
 QString currentVersion()
 {
     return QStringLiteral(SR_VERSION);
+}
+
+// The installer needs the program closed: nothing closes under the user's hands, and input
+// not saved yet is named so the user can finish it first (否 keeps program and input).
+bool confirmExitForInstaller(const TForm_Main& main)
+{
+    const QStringList unsaved = main.UnsavedWindowCaptions();
+    sys::MessagePrompt prompt;
+    prompt.icon = sys::PromptIcon::Question;
+    prompt.caption = Ask;
+    prompt.buttons = sys::Yes | sys::No;
+    if (unsaved.isEmpty()) {
+        prompt.text = QStringLiteral("新版本已下载完成，安装前需要退出本程序。\n是否立即退出并安装新版本？");
+        prompt.defaultButton = sys::Yes;
+    } else {
+        prompt.icon = sys::PromptIcon::Warning;
+        prompt.text = QStringLiteral("新版本已下载完成，安装前需要退出本程序，但以下窗口中还有尚未保存的数据：%1\n"
+                                     "选择“否”回到程序，保存后再点击 在线升级 安装新版本。\n"
+                                     "是否放弃这些数据，立即退出并安装新版本？")
+                          .arg(unsaved.join(QStringLiteral("、")));
+        prompt.defaultButton = sys::No;
+    }
+    return sys::prompter().message(prompt) == sys::Yes;
 }
 
 void installUpdate(TForm_Main& main, const QString& url, const QString& sha256)
@@ -51,8 +77,10 @@ void installUpdate(TForm_Main& main, const QString& url, const QString& sha256)
         ShowInfoBox(QStringLiteral("下载新版本失败！"));
         return;
     }
+    if (!confirmExitForInstaller(main))
+        return;
     // The installer replaces the program: start it and close, with the day's backup but no
-    // question (the update has started).
+    // further question.
     sys::shell().startProgram(download.path);
     main.close();
 }
@@ -76,6 +104,17 @@ void showUpdateResult(TForm_Main& main, const net::UpdateCheckResult& r, bool si
     default:
         break;
     }
+}
+
+// The start check's news waits until no dialog is open: an accepted update ends with the
+// program closing, which must not happen under a dialog's feet.
+void offerWhenNoDialogIsOpen(TForm_Main& main, const net::UpdateCheckResult& r)
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(1000, &main, [&main, r] { offerWhenNoDialogIsOpen(main, r); });
+        return;
+    }
+    showUpdateResult(main, r, true);
 }
 
 } // namespace
@@ -111,6 +150,6 @@ void StartSilentUpdateCheck(TForm_Main& main, net::BackgroundTransfer& transfer)
         const net::UpdateCheckResult r = net::checkForUpdate(address, currentVersion(), limits);
         if (r.status != net::UpdateCheckResult::NewerAvailable)
             return;
-        QMetaObject::invokeMethod(&main, [&main, r] { showUpdateResult(main, r, true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&main, [&main, r] { offerWhenNoDialogIsOpen(main, r); }, Qt::QueuedConnection);
     });
 }

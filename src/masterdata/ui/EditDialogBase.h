@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/ListItem.h"
+#include "ui/UnsavedInput.h"
 
 #include <QDialog>
 #include <QList>
@@ -17,7 +18,7 @@ struct ListRow;
 // The shared behaviour of the master-data edit dialogs: add and edit modes, 保存新增 /
 // 保存退出 / 取消退出, the walk through the opener's list, Enter from field to field, the
 // question before changed data are left, and the in-place update of the opener's rows.
-class EditDialogBase : public QDialog
+class EditDialogBase : public QDialog, public UnsavedInput
 {
     Q_OBJECT
 
@@ -45,6 +46,8 @@ public:
     bool SaveRecord(int mode);
     // True when the shown data may be left behind (asks when they changed).
     bool ConfirmLeave();
+    // The fields changed and leaving would ask first.
+    bool holdsUnsavedInput() const override { return !CloseWithoutAsking && isChanged(); }
     void SpeedButton1Click();
     void SpeedButton2Click();
     void BitBtn1Click();

@@ -3,7 +3,9 @@
 #include <QPair>
 #include <QTimeZone>
 #include <memory>
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <thread>
 #include <utility>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -20,6 +23,16 @@ namespace net {
 namespace {
 
 constexpr quint64 NtpToUnixSeconds = 2208988800ULL;
+
+// How often a wait looks at the cancel flag.
+constexpr auto CancelCheck = std::chrono::milliseconds(100);
+
+using Clock = std::chrono::steady_clock;
+
+bool cancelled(const std::atomic<bool>* cancel)
+{
+    return cancel && cancel->load();
+}
 
 quint32 readBigEndian(const unsigned char* p)
 {
@@ -45,7 +58,7 @@ using AddressList = std::unique_ptr<addrinfo, decltype(&freeaddrinfo)>;
 
 // The system's name lookup has time-outs of its own that no caller chooses; it runs on a
 // thread of its own so the query keeps its deadline. A lookup left behind frees its answer.
-AddressList resolveBy(const QString& host, quint16 port, std::chrono::steady_clock::time_point deadline)
+AddressList resolveBy(const QString& host, quint16 port, Clock::time_point deadline, const std::atomic<bool>* cancel)
 {
     struct Lookup
     {
@@ -74,7 +87,11 @@ AddressList resolveBy(const QString& host, quint16 port, std::chrono::steady_clo
         lookup->done.notify_all();
     }).detach();
     std::unique_lock lock(lookup->mutex);
-    if (!lookup->done.wait_until(lock, deadline, [&] { return lookup->finished; })) {
+    bool finished = false;
+    while (!finished && !cancelled(cancel) && Clock::now() < deadline)
+        finished = lookup->done.wait_until(lock, std::min(deadline, Clock::now() + CancelCheck),
+                                           [&] { return lookup->finished; });
+    if (!finished) {
         lookup->abandoned = true;
         return {nullptr, &freeaddrinfo};
     }
@@ -103,13 +120,36 @@ QPair<QString, quint16> SntpClient::splitAddress(const QString& address)
     return {host, port ? port : quint16(123)};
 }
 
-std::optional<QDateTime> SntpClient::queryTime(const QString& host, quint16 port, int timeoutMs)
+namespace {
+
+// Waits for the socket to become readable: false at the deadline or when cancelled.
+bool waitReadable(int fd, Clock::time_point deadline, const std::atomic<bool>* cancel)
+{
+    for (;;) {
+        if (cancelled(cancel))
+            return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(std::min(left, CancelCheck).count()));
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+} // namespace
+
+std::optional<QDateTime> SntpClient::queryTime(const QString& host, quint16 port, int timeoutMs,
+                                               const std::atomic<bool>* cancel)
 {
     if (host.isEmpty())
         return std::nullopt;
     // One deadline for the whole query: the name lookup and the wait for the answer.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qMax(1, timeoutMs));
-    const AddressList addresses = resolveBy(host, port, deadline);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(qMax(1, timeoutMs));
+    const AddressList addresses = resolveBy(host, port, deadline, cancel);
     const addrinfo* found = addresses.get();
     if (!found)
         return std::nullopt;
@@ -117,26 +157,21 @@ std::optional<QDateTime> SntpClient::queryTime(const QString& host, quint16 port
     Socket socket(::socket(found->ai_family, found->ai_socktype, found->ai_protocol));
     if (socket.fd() < 0)
         return std::nullopt;
-    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0)
-        return std::nullopt;
-    timeval tv{};
-    tv.tv_sec = left.count() / 1000000;
-    tv.tv_usec = left.count() % 1000000;
-    setsockopt(socket.fd(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
 
     std::array<unsigned char, 48> request{};
     request[0] = 0x23; // version 4, client mode
     // Connected, so a refusal from the other side ends the wait at once.
     if (::connect(socket.fd(), found->ai_addr, found->ai_addrlen) != 0)
         return std::nullopt;
-    const auto sentAt = std::chrono::steady_clock::now();
+    const auto sentAt = Clock::now();
     if (::send(socket.fd(), request.data(), request.size(), 0) != ssize_t(request.size()))
         return std::nullopt;
 
     std::array<unsigned char, 512> reply{};
-    const ssize_t got = ::recv(socket.fd(), reply.data(), reply.size(), 0);
-    const auto receivedAt = std::chrono::steady_clock::now();
+    if (!waitReadable(socket.fd(), deadline, cancel))
+        return std::nullopt;
+    const ssize_t got = ::recv(socket.fd(), reply.data(), reply.size(), MSG_DONTWAIT);
+    const auto receivedAt = Clock::now();
     if (got < 48)
         return std::nullopt;
     const int mode = reply[0] & 0x07;

@@ -19,6 +19,7 @@ struct ReceiptLine
     QString remark;  // 备注
 
     bool isBlank() const { return code.isEmpty(); }
+    bool operator==(const ReceiptLine&) const = default;
 };
 
 // The header fields of the entry, texts as they stand (nothing is trimmed).
@@ -38,6 +39,8 @@ struct ReceiptHeader
     QString paymentMethod; // 收款方式
     QString remark;        // 备注
     QString total;         // 总金额 as shown; must read as a finite number
+
+    bool operator==(const ReceiptHeader&) const = default;
 };
 
 // What a save needs, filled by the entry frames and by the spreadsheet import alike.
@@ -53,6 +56,7 @@ struct ReceiptDraft
 
     bool isModification() const { return saleId > 0; }
     bool isSimple() const { return kind == Kind::Simple; }
+    bool operator==(const ReceiptDraft&) const = default;
 };
 
 } // namespace receipts

@@ -5,6 +5,7 @@
 #include "core/BillCode.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
+#include "core/shell/OperatorChange.h"
 #include "platform/sys/Clock.h"
 #include "receipts/entry/ReceiptWriter.h"
 #include "receipts/reports/PrintSale.h"
@@ -117,6 +118,7 @@ ReceiptFrameBase::ReceiptFrameBase(QWidget* parent) : QFrame(parent)
         focusAtEnd(BoxCompany);
     });
     connect(CompanyDB, &DropDownGrid::picked, this, &ReceiptFrameBase::PickStudent);
+    connect(&OperatorChange::notifier(), &OperatorChange::operatorSet, this, &ReceiptFrameBase::operatorSet);
 }
 
 void ReceiptFrameBase::createFooter()
@@ -271,6 +273,25 @@ void ReceiptFrameBase::NewOrLoad()
     QPalette p = Label30->palette();
     p.setColor(QPalette::WindowText, State().BillCodeEditable ? palette().color(QPalette::WindowText) : QColor(128, 128, 128));
     Label30->setPalette(p);
+    m_shownDraft = gatherDraft();
+}
+
+bool ReceiptFrameBase::holdsUnsavedInput() const
+{
+    return m_shownDraft && BitBtn1->isEnabled() && gatherDraft() != *m_shownDraft;
+}
+
+void ReceiptFrameBase::operatorSet()
+{
+    if (EditMode || !BitBtn1->isEnabled() || !m_shownDraft)
+        return; // a stored receipt keeps the operator who made it out
+    if (holdsUnsavedInput()) {
+        EditOP->setText(State().CurOperatorName);
+        return;
+    }
+    // Untouched: made out anew, so the new operator's own defaults (收款人) apply as well.
+    LoadLists();
+    NewOrLoad();
 }
 
 void ReceiptFrameBase::showModificationSet()

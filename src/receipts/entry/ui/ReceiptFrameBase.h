@@ -4,10 +4,12 @@
 #include "receipts/entry/EntryPickers.h"
 #include "receipts/entry/ReceiptCheck.h"
 #include "receipts/entry/StoredReceipt.h"
+#include "ui/UnsavedInput.h"
 
 #include <QFrame>
 #include <QHash>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class DropDownGrid;
@@ -25,7 +27,7 @@ namespace db { class Connection; }
 // The receipt header both entry frames share: its fields and lists, new / loaded / copied
 // receipts, the student picker, the Enter chain, the save and the print command. The
 // frames add their own part of the receipt (one item and a total, or the line grid).
-class ReceiptFrameBase : public QFrame
+class ReceiptFrameBase : public QFrame, public UnsavedInput
 {
     Q_OBJECT
 
@@ -76,6 +78,10 @@ public:
     // The student box takes the focus with the caret after its text.
     void focusCompany();
 
+    // A receipt not saved yet whose fields differ from how the frame last showed it new or
+    // loaded (a copied or transferred receipt counts as typed).
+    bool holdsUnsavedInput() const override;
+
 protected:
     explicit ReceiptFrameBase(QWidget* parent);
 
@@ -121,7 +127,11 @@ protected:
 private:
     void setHeader(const receipts::ReceiptHeader& h, bool withDateCodeOperator);
     receipts::ReceiptDraft gatherDraft() const;
+    // A new receipt not saved yet is made out by whoever logs in meanwhile; its typed input
+    // stays.
+    void operatorSet();
 
     QHash<QObject*, std::function<void()>> m_enter;
+    std::optional<receipts::ReceiptDraft> m_shownDraft;
     bool m_watching = false;
 };

@@ -1,0 +1,7 @@
+#include "OperatorChange.h"
+
+OperatorChange& OperatorChange::notifier()
+{
+    static OperatorChange instance;
+    return instance;
+}
