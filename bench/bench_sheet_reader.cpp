@@ -104,7 +104,7 @@ const QString& bombFile(int which)
                                    : which == 1 ? longRunSheet(InlineCell, 'a', 5 * GiB / 2, "</t></is></c></row>")
                                    : which == 2 ? variedWhitespaceBomb(40ll << 20, " ", 5 * GiB / 4)
                                                 : variedWhitespaceBomb(40ll << 20, "<x/>", 5 * GiB / 4);
-        if (!writeZipFixture(path, withoutParts(xlsxParts({}), {sheet}), {sheet}))
+        if (!writeStreamedWorkbook(path, {sheet}))
             path.clear();
     }
     return path;

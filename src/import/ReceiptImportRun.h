@@ -14,8 +14,8 @@ namespace dataimport {
 // as one success or error line; complete valid ones are saved, each in its own
 // transaction, which also makes the catalogue items its lines name, so a refused or failed
 // receipt leaves nothing behind. A money, quantity or date cell holding text that is no
-// number or date refuses its receipt, naming row and column. Rows whose mapped cells are all empty are no
-// record and are skipped. The error lines go to the error log at the end.
+// number or date refuses its receipt, naming row and column. Rows whose mapped cells are
+// all empty are no record and are skipped. The error lines go to the error log at the end.
 class ReceiptImportRun
 {
 public:

@@ -53,7 +53,7 @@ bool writeInlineStringSheet(const QString& path, int rows, int columns)
         }
         return out + "</row>";
     });
-    return writeZipFixture(path, withoutParts(xlsxParts({}), {sheet}), {sheet});
+    return writeStreamedWorkbook(path, {sheet});
 }
 
 bool writeSharedStringSheet(const QString& path, int rows, int columns)
@@ -70,5 +70,5 @@ bool writeSharedStringSheet(const QString& path, int rows, int columns)
             out += "<c r=\"" + columnName(c) + r + "\" s=\"1\" t=\"s\"><v>" + QByteArray::number(qint64(i) * columns + c) + "</v></c>";
         return out + "</row>";
     });
-    return writeZipFixture(path, withoutParts(xlsxParts({}), {sheet}), {sheet, strings});
+    return writeStreamedWorkbook(path, {sheet, strings});
 }

@@ -24,7 +24,7 @@ const QByteArray InlineCellEnd = "</t></is></c></row>";
 // A workbook whose sheet is `sheet`.
 bool writeWorkbook(const QString& path, const StreamedPart& sheet)
 {
-    return writeZipFixture(path, withoutParts(xlsxParts({}), {sheet}), {sheet});
+    return writeStreamedWorkbook(path, {sheet});
 }
 
 // A workbook whose shared strings hold one item: a run of `sharedRun` bytes 'a'.

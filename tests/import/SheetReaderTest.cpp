@@ -134,8 +134,7 @@ TEST(Workbook, APasswordProtectedWorkbookSaysSo)
 
     // A directory chain that loops back on itself ends the walk with nothing.
     QByteArray looping = encryptedWorkbook();
-    looping[512 + 12] = 1; // sector 3 → 1
-    looping[512 + 13] = looping[512 + 14] = looping[512 + 15] = 0;
+    put32(looping, 512 + 12, 1); // sector 3 → 1
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(looping);
     f.close();

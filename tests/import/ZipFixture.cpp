@@ -137,11 +137,12 @@ StreamedPart streamedSharedStrings(int count, const std::function<QByteArray(int
                    items, "</sst>");
 }
 
-ZipParts withoutParts(ZipParts parts, const QList<StreamedPart>& streamed)
+bool writeStreamedWorkbook(const QString& path, const QList<StreamedPart>& streamed)
 {
+    ZipParts parts = xlsxParts({});
     for (const StreamedPart& s : streamed)
         parts.removeIf([&](const QPair<QString, QByteArray>& p) { return p.first == s.name; });
-    return parts;
+    return writeZipFixture(path, parts, streamed);
 }
 
 QByteArray repeated(int count, const std::function<QByteArray(int)>& piece)

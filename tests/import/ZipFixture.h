@@ -33,8 +33,9 @@ bool writeZipFixture(const QString& path, const ZipParts& parts, const QList<Str
 StreamedPart streamedSheet(int count, const std::function<QByteArray(int)>& rows);
 // The shared strings part streamed: its <sst> holds items(0) to items(count - 1).
 StreamedPart streamedSharedStrings(int count, const std::function<QByteArray(int)>& items);
-// xlsxParts() without the parts that `streamed` replaces by name.
-ZipParts withoutParts(ZipParts parts, const QList<StreamedPart>& streamed);
+// Writes xlsxParts() with the streamed parts in place of those of the same name (the
+// worksheet); false when it failed.
+bool writeStreamedWorkbook(const QString& path, const QList<StreamedPart>& streamed);
 
 // The pieces for 0 to count - 1 joined, for sheets of many rows or cells.
 QByteArray repeated(int count, const std::function<QByteArray(int)>& piece);

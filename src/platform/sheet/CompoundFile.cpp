@@ -8,7 +8,6 @@ namespace sheet {
 
 namespace {
 
-const QByteArray Signature = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 constexpr quint32 EndOfChain = 0xFFFFFFFE;
 constexpr int HeaderFatEntries = 109; // FAT sector locations held in the header itself
 constexpr int EntrySize = 128;
@@ -30,7 +29,7 @@ public:
         if (!m_file.open(QIODevice::ReadOnly))
             return false;
         m_header = m_file.read(512);
-        if (m_header.size() != 512 || !m_header.startsWith(Signature))
+        if (m_header.size() != 512 || !m_header.startsWith(CompoundFileSignature))
             return false;
         const quint16 shift = qFromLittleEndian<quint16>(m_header.constData() + 30);
         if (shift != 9 && shift != 12)

@@ -17,7 +17,7 @@ std::unique_ptr<Workbook> openWorkbook(const QString& path, const ReadProgress& 
     file.close();
     if (head.startsWith(QByteArrayLiteral("PK\x03\x04")))
         return std::make_unique<XlsxWorkbook>(path, progress);
-    if (head == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+    if (head == CompoundFileSignature) {
         // Excel keeps an .xlsx saved with a password in a compound file, as an .xls.
         if (isEncryptedWorkbook(path))
             throw SheetError(QStringLiteral("文件已加密，请先在 Excel 中取消密码后再导入！"));
