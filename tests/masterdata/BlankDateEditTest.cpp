@@ -35,12 +35,17 @@ protected:
 const std::pair<Qt::Key, Qt::KeyboardModifiers> CalendarKeys[] = {{Qt::Key_Down, Qt::AltModifier},
                                                                   {Qt::Key_F4, Qt::NoModifier}};
 
-// Esc in the open calendar, where the keyboard's keys go.
-void escapeCalendar()
+// A key in the open calendar, where the keyboard's keys go.
+void keyInCalendar(Qt::Key key)
 {
     QWidget* popup = QApplication::activePopupWidget();
     ASSERT_TRUE(popup);
-    QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+    QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, key);
+}
+
+void escapeCalendar()
+{
+    keyInCalendar(Qt::Key_Escape);
 }
 
 } // namespace
@@ -125,7 +130,7 @@ TEST_F(BlankDateEditTest, TheCalendarOpensOnTodaysMonthInChinese)
     EXPECT_TRUE(weekdays.contains(QStringLiteral("周一"))) << weekdays.join(QLatin1Char(' ')).toStdString();
 
     // Picking today's date, the one a blank picker already holds, dates it.
-    QTest::keyClick(calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")), Qt::Key_Return);
+    QTest::keyClick(days, Qt::Key_Return);
     EXPECT_FALSE(picker.isBlank());
     EXPECT_EQ(picker.dateText(), QStringLiteral("2026-12-12"));
 }
@@ -183,9 +188,7 @@ TEST_F(BlankDateEditTest, MovingInTheCalendarChoosesNothingUntilADateIsPicked)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
     auto moveToTomorrow = [&] {
         QTest::keyClick(&picker, Qt::Key_F4);
-        QWidget* popup = QApplication::activePopupWidget();
-        ASSERT_TRUE(popup);
-        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Right);
+        keyInCalendar(Qt::Key_Right);
         EXPECT_EQ(picker.calendarWidget()->selectedDate(), Today.addDays(1));
         EXPECT_EQ(shown(), QString::fromLatin1(BlankDateEdit::BlankText));
     };
@@ -196,9 +199,7 @@ TEST_F(BlankDateEditTest, MovingInTheCalendarChoosesNothingUntilADateIsPicked)
     EXPECT_EQ(shown(), QString::fromLatin1(BlankDateEdit::BlankText));
 
     moveToTomorrow();
-    QWidget* popup = QApplication::activePopupWidget();
-    ASSERT_TRUE(popup);
-    QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Return);
+    keyInCalendar(Qt::Key_Return);
     EXPECT_FALSE(picker.isBlank());
     EXPECT_EQ(picker.dateText(), QStringLiteral("2026-12-13"));
     EXPECT_EQ(shown(), QStringLiteral("2026-12-13"));

@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 namespace {
 
@@ -28,40 +29,39 @@ protected:
                   1);
         ConnectDatabase();
     }
-    QString damagedText() const
+    // Adds a record through the window's 新增 dialog filled by `fill`: the save (保存新增)
+    // must be refused with the damage explained.
+    template <class Window, class Dialog>
+    void expectDamageReportedOnAdd(const std::function<void(Dialog&)>& fill)
     {
-        return DamagedDatabaseText(QStringLiteral("保存失败"), m_folder.file(QStringLiteral("velmodata18.0.mdb")));
+        Window window;
+        window.show();
+        m_prompter->expect(
+            DamagedDatabaseText(QStringLiteral("保存失败"), m_folder.file(QStringLiteral("velmodata18.0.mdb"))));
+        m_onDialog = [&](QDialog& d) {
+            auto& dialog = static_cast<Dialog&>(d);
+            fill(dialog);
+            dialog.BitBtn1->click();
+            dialog.BitBtn3->click();
+        };
+        window.SpBtAdd->click();
     }
 };
 
 TEST_F(DamagedSaveTest, AStudentSavedIntoADamagedFileSaysTheFileIsDamaged)
 {
-    TForm_AA_Company window;
-    window.show();
-    m_prompter->expect(damagedText());
-    m_onDialog = [&](QDialog& d) {
-        auto& dialog = static_cast<TForm_AA_Company_Edit1&>(d);
+    expectDamageReportedOnAdd<TForm_AA_Company, TForm_AA_Company_Edit1>([](TForm_AA_Company_Edit1& dialog) {
         dialog.Edit1->setText(QStringLiteral("张三"));
         dialog.Edit6->setText(QStringLiteral("X00300A"));
-        dialog.BitBtn1->click();
-        dialog.BitBtn3->click();
-    };
-    window.SpBtAdd->click();
+    });
 }
 
 TEST_F(DamagedSaveTest, AnItemSavedIntoADamagedFileSaysTheFileIsDamaged)
 {
-    TForm_AA_Goods window;
-    window.show();
-    m_prompter->expect(damagedText());
-    m_onDialog = [&](QDialog& d) {
-        auto& dialog = static_cast<TForm_AA_Goods_Edit1&>(d);
+    expectDamageReportedOnAdd<TForm_AA_Goods, TForm_AA_Goods_Edit1>([](TForm_AA_Goods_Edit1& dialog) {
         dialog.Edit1->setText(QStringLiteral("G00300A"));
         dialog.Edit5->setText(QStringLiteral("学费"));
-        dialog.BitBtn1->click();
-        dialog.BitBtn3->click();
-    };
-    window.SpBtAdd->click();
+    });
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
-#include <QLineEdit>
 
 BlankDateEdit::BlankDateEdit(QWidget* parent) : QDateEdit(parent)
 {
@@ -44,9 +43,7 @@ void BlankDateEdit::setBlank()
 {
     m_blank = true;
     m_text.clear();
-    m_setting = true;
-    setDate(sys::today());
-    m_setting = false;
+    setDateQuietly(sys::today());
     refreshText();
 }
 
@@ -54,10 +51,15 @@ void BlankDateEdit::showDated(const QDate& date)
 {
     m_blank = false;
     m_text = text::dateText(date);
+    setDateQuietly(date);
+    refreshText();
+}
+
+void BlankDateEdit::setDateQuietly(const QDate& date)
+{
     m_setting = true;
     setDate(date);
     m_setting = false;
-    refreshText();
 }
 
 void BlankDateEdit::refreshText()
@@ -125,10 +127,7 @@ void BlankDateEdit::keyPressEvent(QKeyEvent* event)
 void BlankDateEdit::mousePressEvent(QMouseEvent* event)
 {
     // The calendar opens on the picker's date: today when blank.
-    if (m_blank) {
-        m_setting = true;
-        setDate(sys::today());
-        m_setting = false;
-    }
+    if (m_blank)
+        setDateQuietly(sys::today());
     QDateEdit::mousePressEvent(event);
 }

@@ -35,6 +35,8 @@ private:
     // Shows `date` as a dated picker and takes it as the date text, without the round
     // through dateChanged.
     void showDated(const QDate& date);
+    // The date set without passing through dateChanged's handling.
+    void setDateQuietly(const QDate& date);
     void refreshText();
 
     QString m_text;

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QScreen>
 #include <QToolBar>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace report;
