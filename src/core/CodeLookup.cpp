@@ -120,22 +120,13 @@ bool hasMarks(db::Connection& connection)
     return HasCodeMarks(connection);
 }
 
-// The greatest of the texts as the database orders them (bytes of UTF-8); empty when none.
+// The greatest of the texts as the database orders them (bytes of UTF-8, as QByteArray
+// compares them); empty when none.
 QString binaryMax(const QStringList& values)
 {
     QByteArray best;
-    bool any = false;
-    for (const QString& v : values) {
-        const QByteArray bytes = v.toUtf8();
-        const auto less = [](const QByteArray& a, const QByteArray& b) {
-            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-                return uchar(x) < uchar(y);
-            });
-        };
-        if (!any || less(best, bytes))
-            best = bytes;
-        any = true;
-    }
+    for (const QString& v : values)
+        best = std::max(best, v.toUtf8());
     return QString::fromUtf8(best);
 }
 
