@@ -115,11 +115,6 @@ bool covers(db::Connection& connection, const CodeLookupRule& rule)
         && q.asInt(QStringLiteral("width")) == rule.width;
 }
 
-bool hasMarks(db::Connection& connection)
-{
-    return HasCodeMarks(connection);
-}
-
 // The greatest of the texts as the database orders them (bytes of UTF-8, as QByteArray
 // compares them); empty when none.
 QString binaryMax(const QStringList& values)
@@ -202,7 +197,7 @@ std::optional<QString> HighestAfterPrefix(db::Connection& connection, const Code
     q.open(QStringLiteral("select max(substr(code,?)) as x from xt_codeodd where tablename=? and code like ?"),
            {after, rule.table, pattern});
     collect(q, values);
-    if (hasMarks(connection)) {
+    if (rule.marks) {
         q.open(QStringLiteral("select max(substr(code,?)) as x from xt_codemark where tablename=? and code like ?"),
                {after, rule.table, pattern});
         collect(q, values);
@@ -218,7 +213,7 @@ std::optional<QString> HighestTail(db::Connection& connection, const CodeLookupR
     db::Query q(connection);
     q.open(QStringLiteral("select max(tail) as x from xt_codetail where tablename=?"), {rule.table});
     collect(q, values);
-    if (hasMarks(connection)) {
+    if (rule.marks) {
         q.open(QStringLiteral("select max(substr(code,?)) as x from xt_codemark where tablename=?"),
                {-rule.width, rule.table});
         collect(q, values);
@@ -238,7 +233,7 @@ std::optional<QStringList> CodesStartingWith(db::Connection& connection, const C
                 {rule.prefix, *past});
          !q.eof(); q.next())
         codes << q.asString(QStringLiteral("code"));
-    if (hasMarks(connection))
+    if (rule.marks)
         for (q.open(QStringLiteral("select code from xt_codemark where tablename=? and substr(code,1,?)=?"),
                     {rule.table, int(rule.prefix.size()), rule.prefix});
              !q.eof(); q.next())
