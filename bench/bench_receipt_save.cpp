@@ -163,80 +163,80 @@ struct RawWriter
 
     explicit RawWriter(const QString& path)
     {
-    c.open(path);
-    sqlite3* h = c.handle();
-    auto prep = [&](const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(h, sql, -1, &s, nullptr);
-        all.push_back(s);
-        return s;
-    };
-    sqlite3_stmt* keyRead = prep("select maxkey from xt_tablekey where tablename=?");
-    sqlite3_stmt* keyBump = prep("update xt_tablekey set maxkey=maxkey+1 where tablename=?");
-    sqlite3_stmt* log = prep("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)values(?,?,?,?,?,?,?)");
-    sqlite3_stmt* student = prep("select count(companyid) as iCnt from aa_company where name=? and ifnull(sex,'')=? collate nocase "
-                                 "and ifnull(stuclass_name,'')=? collate nocase and useflag=0");
-    sqlite3_stmt* cls = prep("select count(stuclassid) as iCnt from aa_stuclass where name=?");
-    sqlite3_stmt* sale = prep("insert into ss_sale(saleid,billtype,billdate,billcode,opname,companyname,sex,stuclassname,totalamt,"
-                              "cnamt,f1,j1,y1,s1,b1,q1,w1,sw1,bw1,qw1)values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    sqlite3_stmt* line = prep("insert into ss_saledetail(saleid,saledetailid,tablecode,name,goodsmodal,unit_name,qty,price,amt,remark,"
-                              "f1,j1,y1,s1,b1,q1,w1,sw1,bw1,qw1)values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    sqlite3_stmt* goods = prep("select count(goodsid) as iCnt from aa_goods where tablecode=?");
-    sqlite3_stmt* find = prep("select companyid,cycledays,chargetype,nextdate,newdate from aa_company where name=? and ifnull(sex,'')=? "
-                              "collate nocase and ifnull(stuclass_name,'')=? collate nocase and useflag=0 order by companyid limit 1");
-    sqlite3_stmt* later = prep("select count(1) as iCnt from ss_sale where companyname=? and ifnull(sex,'')=? collate nocase and "
-                               "ifnull(stuclassname,'')=? collate nocase and substr(billdate,1,10)>?");
-    sqlite3_stmt* move = prep("update aa_company set newdate=?,nextdate=? where companyid=?");
-    auto text = [](sqlite3_stmt* s, int i, const char* t) { sqlite3_bind_text(s, i, t, -1, SQLITE_STATIC); };
-    auto run = [](sqlite3_stmt* s) {
-        while (sqlite3_step(s) == SQLITE_ROW) {
-        }
-        sqlite3_reset(s);
-    };
-    auto key = [=](const char* table) {
-        text(keyRead, 1, table);
-        sqlite3_step(keyRead);
-        const int k = sqlite3_column_int(keyRead, 0) + 1;
-        sqlite3_reset(keyRead);
-        text(keyBump, 1, table);
-        run(keyBump);
-        return k;
-    };
-    const char* digits[] = {"0", "0", "0", "0", "1", "", "", "", "", ""};
-    const char* lineDigits[] = {"0", "0", "0", "2", "", "", "", "", "", ""};
-    saveOne = [=](const char* code) mutable {
-        const int saleId = key("ss_sale");
-        sqlite3_exec(h, "savepoint sp", nullptr, nullptr, nullptr);
-        const int logId = key("xt_log");
-        text(log, 1, "op"); text(log, 2, "2025-01-01 10:00:00"); text(log, 3, "【新增】单据"); text(log, 4, code);
-        sqlite3_bind_int(log, 5, saleId); sqlite3_bind_int(log, 6, 1); sqlite3_bind_int(log, 7, logId);
-        run(log);
-        sqlite3_exec(h, "release sp", nullptr, nullptr, nullptr);
-        text(student, 1, "学员1"); text(student, 2, "男"); text(student, 3, "一班"); run(student);
-        text(cls, 1, "一班"); run(cls);
-        sqlite3_bind_int(sale, 1, saleId); sqlite3_bind_int(sale, 2, 0); text(sale, 3, "2025-01-01"); text(sale, 4, code);
-        text(sale, 5, "op"); text(sale, 6, "学员1"); text(sale, 7, "男"); text(sale, 8, "一班");
-        sqlite3_bind_double(sale, 9, 100); text(sale, 10, "壹佰元整");
-        for (int i = 0; i < 10; ++i)
-            text(sale, 11 + i, digits[i]);
-        run(sale);
-        for (int l = 0; l < 5; ++l) {
-            const int lineId = key("ss_saledetail");
-            sqlite3_bind_int(line, 1, saleId); sqlite3_bind_int(line, 2, lineId); text(line, 3, "X00"); text(line, 4, "项目");
-            text(line, 5, ""); text(line, 6, ""); sqlite3_bind_double(line, 7, 1); sqlite3_bind_double(line, 8, 20);
-            sqlite3_bind_double(line, 9, 20); text(line, 10, "");
+        c.open(path);
+        sqlite3* h = c.handle();
+        auto prep = [&](const char* sql) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(h, sql, -1, &s, nullptr);
+            all.push_back(s);
+            return s;
+        };
+        sqlite3_stmt* keyRead = prep("select maxkey from xt_tablekey where tablename=?");
+        sqlite3_stmt* keyBump = prep("update xt_tablekey set maxkey=maxkey+1 where tablename=?");
+        sqlite3_stmt* log = prep("insert into xt_log(opname,opdate,opcontent,billcode,billid,logflag,logid)values(?,?,?,?,?,?,?)");
+        sqlite3_stmt* student = prep("select count(companyid) as iCnt from aa_company where name=? and ifnull(sex,'')=? collate nocase "
+                                     "and ifnull(stuclass_name,'')=? collate nocase and useflag=0");
+        sqlite3_stmt* cls = prep("select count(stuclassid) as iCnt from aa_stuclass where name=?");
+        sqlite3_stmt* sale = prep("insert into ss_sale(saleid,billtype,billdate,billcode,opname,companyname,sex,stuclassname,totalamt,"
+                                  "cnamt,f1,j1,y1,s1,b1,q1,w1,sw1,bw1,qw1)values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        sqlite3_stmt* line = prep("insert into ss_saledetail(saleid,saledetailid,tablecode,name,goodsmodal,unit_name,qty,price,amt,remark,"
+                                  "f1,j1,y1,s1,b1,q1,w1,sw1,bw1,qw1)values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        sqlite3_stmt* goods = prep("select count(goodsid) as iCnt from aa_goods where tablecode=?");
+        sqlite3_stmt* find = prep("select companyid,cycledays,chargetype,nextdate,newdate from aa_company where name=? and ifnull(sex,'')=? "
+                                  "collate nocase and ifnull(stuclass_name,'')=? collate nocase and useflag=0 order by companyid limit 1");
+        sqlite3_stmt* later = prep("select count(1) as iCnt from ss_sale where companyname=? and ifnull(sex,'')=? collate nocase and "
+                                   "ifnull(stuclassname,'')=? collate nocase and substr(billdate,1,10)>?");
+        sqlite3_stmt* move = prep("update aa_company set newdate=?,nextdate=? where companyid=?");
+        auto text = [](sqlite3_stmt* s, int i, const char* t) { sqlite3_bind_text(s, i, t, -1, SQLITE_STATIC); };
+        auto run = [](sqlite3_stmt* s) {
+            while (sqlite3_step(s) == SQLITE_ROW) {
+            }
+            sqlite3_reset(s);
+        };
+        auto key = [=](const char* table) {
+            text(keyRead, 1, table);
+            sqlite3_step(keyRead);
+            const int k = sqlite3_column_int(keyRead, 0) + 1;
+            sqlite3_reset(keyRead);
+            text(keyBump, 1, table);
+            run(keyBump);
+            return k;
+        };
+        const char* digits[] = {"0", "0", "0", "0", "1", "", "", "", "", ""};
+        const char* lineDigits[] = {"0", "0", "0", "2", "", "", "", "", "", ""};
+        saveOne = [=](const char* code) mutable {
+            const int saleId = key("ss_sale");
+            sqlite3_exec(h, "savepoint sp", nullptr, nullptr, nullptr);
+            const int logId = key("xt_log");
+            text(log, 1, "op"); text(log, 2, "2025-01-01 10:00:00"); text(log, 3, "【新增】单据"); text(log, 4, code);
+            sqlite3_bind_int(log, 5, saleId); sqlite3_bind_int(log, 6, 1); sqlite3_bind_int(log, 7, logId);
+            run(log);
+            sqlite3_exec(h, "release sp", nullptr, nullptr, nullptr);
+            text(student, 1, "学员1"); text(student, 2, "男"); text(student, 3, "一班"); run(student);
+            text(cls, 1, "一班"); run(cls);
+            sqlite3_bind_int(sale, 1, saleId); sqlite3_bind_int(sale, 2, 0); text(sale, 3, "2025-01-01"); text(sale, 4, code);
+            text(sale, 5, "op"); text(sale, 6, "学员1"); text(sale, 7, "男"); text(sale, 8, "一班");
+            sqlite3_bind_double(sale, 9, 100); text(sale, 10, "壹佰元整");
             for (int i = 0; i < 10; ++i)
-                text(line, 11 + i, lineDigits[i]);
-            run(line);
-        }
-        for (int l = 0; l < 5; ++l) {
-            text(goods, 1, "X00");
-            run(goods);
-        }
-        text(find, 1, "学员1"); text(find, 2, "男"); text(find, 3, "一班"); run(find);
-        text(later, 1, "学员1"); text(later, 2, "男"); text(later, 3, "一班"); text(later, 4, "2025-01-01"); run(later);
-        text(move, 1, "2025-01-01"); text(move, 2, "2025-02-06"); sqlite3_bind_int(move, 3, 1); run(move);
-    };
+                text(sale, 11 + i, digits[i]);
+            run(sale);
+            for (int l = 0; l < 5; ++l) {
+                const int lineId = key("ss_saledetail");
+                sqlite3_bind_int(line, 1, saleId); sqlite3_bind_int(line, 2, lineId); text(line, 3, "X00"); text(line, 4, "项目");
+                text(line, 5, ""); text(line, 6, ""); sqlite3_bind_double(line, 7, 1); sqlite3_bind_double(line, 8, 20);
+                sqlite3_bind_double(line, 9, 20); text(line, 10, "");
+                for (int i = 0; i < 10; ++i)
+                    text(line, 11 + i, lineDigits[i]);
+                run(line);
+            }
+            for (int l = 0; l < 5; ++l) {
+                text(goods, 1, "X00");
+                run(goods);
+            }
+            text(find, 1, "学员1"); text(find, 2, "男"); text(find, 3, "一班"); run(find);
+            text(later, 1, "学员1"); text(later, 2, "男"); text(later, 3, "一班"); text(later, 4, "2025-01-01"); run(later);
+            text(move, 1, "2025-01-01"); text(move, 2, "2025-02-06"); sqlite3_bind_int(move, 3, 1); run(move);
+        };
     }
     ~RawWriter()
     {
@@ -256,7 +256,6 @@ void BM_SaveReceiptRawSqlite(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveReceiptRawSqlite)->Unit(benchmark::kMillisecond);
-
 
 // One numbered save (the number found by the program) into a file of stored receipts: the
 // cost must not grow with the receipts stored.

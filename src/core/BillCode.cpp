@@ -98,8 +98,6 @@ QString NextBillCode(db::Connection& connection, int ruleId)
         : QStringLiteral("billcode");
     const QString prefix = prefixOf(r, today);
 
-    const CodeLookupRule lookup{r.table, column, r.mark + r.separator, prefix, r.width};
-
     // The codes to continue from: those stored and the marks of those that left the table.
     // The lookups read indexes and kept counts; a file or rule they do not cover is read whole.
     const bool marks = HasCodeMarks(connection);
@@ -108,6 +106,7 @@ QString NextBillCode(db::Connection& connection, int ruleId)
               .arg(column, r.table)
         : QStringLiteral("(select %1 as code from %2)").arg(column, r.table);
     const db::Params sourceParams = marks ? db::Params{r.table} : db::Params{};
+    const CodeLookupRule lookup{r.table, column, r.mark + r.separator, prefix, r.width, marks};
 
     std::optional<QString> found;
     if (prefix.isEmpty()) {

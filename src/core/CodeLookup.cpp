@@ -115,27 +115,13 @@ bool covers(db::Connection& connection, const CodeLookupRule& rule)
         && q.asInt(QStringLiteral("width")) == rule.width;
 }
 
-bool hasMarks(db::Connection& connection)
-{
-    return HasCodeMarks(connection);
-}
-
-// The greatest of the texts as the database orders them (bytes of UTF-8); empty when none.
+// The greatest of the texts as the database orders them (bytes of UTF-8, as QByteArray
+// compares them); empty when none.
 QString binaryMax(const QStringList& values)
 {
     QByteArray best;
-    bool any = false;
-    for (const QString& v : values) {
-        const QByteArray bytes = v.toUtf8();
-        const auto less = [](const QByteArray& a, const QByteArray& b) {
-            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-                return uchar(x) < uchar(y);
-            });
-        };
-        if (!any || less(best, bytes))
-            best = bytes;
-        any = true;
-    }
+    for (const QString& v : values)
+        best = std::max(best, v.toUtf8());
     return QString::fromUtf8(best);
 }
 
@@ -211,7 +197,7 @@ std::optional<QString> HighestAfterPrefix(db::Connection& connection, const Code
     q.open(QStringLiteral("select max(substr(code,?)) as x from xt_codeodd where tablename=? and code like ?"),
            {after, rule.table, pattern});
     collect(q, values);
-    if (hasMarks(connection)) {
+    if (rule.marks) {
         q.open(QStringLiteral("select max(substr(code,?)) as x from xt_codemark where tablename=? and code like ?"),
                {after, rule.table, pattern});
         collect(q, values);
@@ -227,7 +213,7 @@ std::optional<QString> HighestTail(db::Connection& connection, const CodeLookupR
     db::Query q(connection);
     q.open(QStringLiteral("select max(tail) as x from xt_codetail where tablename=?"), {rule.table});
     collect(q, values);
-    if (hasMarks(connection)) {
+    if (rule.marks) {
         q.open(QStringLiteral("select max(substr(code,?)) as x from xt_codemark where tablename=?"),
                {-rule.width, rule.table});
         collect(q, values);
@@ -247,7 +233,7 @@ std::optional<QStringList> CodesStartingWith(db::Connection& connection, const C
                 {rule.prefix, *past});
          !q.eof(); q.next())
         codes << q.asString(QStringLiteral("code"));
-    if (hasMarks(connection))
+    if (rule.marks)
         for (q.open(QStringLiteral("select code from xt_codemark where tablename=? and substr(code,1,?)=?"),
                     {rule.table, int(rule.prefix.size()), rule.prefix});
              !q.eof(); q.next())

@@ -30,6 +30,7 @@ struct CodeLookupRule
     QString lead;   // mark and separator
     QString prefix; // lead and date part
     int width = 0;
+    bool marks = false; // the file keeps xt_codemark (HasCodeMarks)
 };
 
 // max(substr(code, length of the prefix + 1)) of the codes holding the prefix anywhere,

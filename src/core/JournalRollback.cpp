@@ -62,10 +62,10 @@ bool RollbackChangesNothing(const QString& databasePath, const QString& journalP
         || !power(sectorSize))
         return false;
     // The file is cut back (or grown) to the pages it had when the transaction began.
-    const qint64 restoredSize = qint64(number(header, 16)) * pageSize;
+    const quint32 pagesBefore = number(header, 16);
+    const qint64 restoredSize = qint64(pagesBefore) * pageSize;
     if (file.size() > restoredSize || file.size() + pageSize <= restoredSize)
         return false;
-    const quint32 pagesBefore = number(header, 16);
     const qint64 recordSize = 4 + qint64(pageSize) + 4;
     qint64 at = 0;
     for (bool first = true;; first = false) {

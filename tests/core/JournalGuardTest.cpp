@@ -355,8 +355,9 @@ TEST_F(JournalOfACopy, NoReceiptIsLostWithoutAKeptCopyTheMessageNames)
             saveNewest();
         const QByteArray unchanged = readBytes(db);
         ASSERT_TRUE(leaveHotJournal(c.journalOf, c.change));
-        if (c.fileAsBefore)
+        if (c.fileAsBefore) {
             ASSERT_TRUE(writeBytes(db, unchanged));
+        }
         const QByteArray journal = readBytes(c.journalOf + QStringLiteral("-journal"));
         if (c.journalOf != db) {
             QFile::remove(c.journalOf + QStringLiteral("-journal"));

@@ -31,9 +31,9 @@ private:
 };
 
 // Acts on the progress window once it waits with 取消 for the work (and, when given, once
-// `ready` says so). When the call still runs 15 s after the act, the work was not stopped: 取消 is pressed so the test can go on, and the test fails. Its
-// timer runs only in the event loop of the progress window: a call that blocks the
-// window's thread never lets it act.
+// `ready` says so). When the call still runs 15 s after the act, the work was not stopped:
+// 取消 is pressed so the test can go on, and the test fails. Its timer runs only in the
+// event loop of the progress window: a call that blocks the window's thread never lets it act.
 class ProgressWindowHand
 {
 public:

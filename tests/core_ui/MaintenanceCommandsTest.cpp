@@ -626,8 +626,9 @@ TEST_F(Maintenance, LeftoversOfAKilledRestoreNeverBlockTheNextOne)
         DisconnectDatabase();
         const QStringList left = leftovers();
         ASSERT_EQ(left.size(), replaced ? 1 : 0) << left.join(QLatin1Char(' ')).toStdString();
-        if (replaced)
+        if (replaced) {
             EXPECT_EQ(testing_support::readBytes(folder.file(left.first())), old);
+        }
         // The user learns where the replaced file lies when the restore could not say it.
         EXPECT_EQ(notice.contains(QStringLiteral("_恢复前_data.bak")), replaced && keptUnnamed) << notice.toStdString();
         restoreAgain(replaced ? 1 : 0);
