@@ -38,6 +38,7 @@
 #include "receipts/reports/ui/TForm_SS_GroupCondition.h"
 #include "platform/text/ChineseLocale.h"
 #include "ui/ChineseUi.h"
+#include "ui/KeyboardRules.h"
 #include "ui/WidgetPrompter.h"
 
 #include <QApplication>
@@ -49,7 +50,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -120,11 +120,12 @@ void saveExampleReceipts()
     q.execute(QStringLiteral("update ss_sale set printqty=1 where saleid=(select min(saleid) from ss_sale)"));
 }
 
-// The program's database in the data folder, the administrator logged in, example receipts.
-bool openProgram(const QString& dataDir)
+// Runs `shoot` on the program's database in the data folder, the administrator logged in,
+// over example receipts; its result is the tool's exit code.
+int withProgram(const QString& dataDir, const std::function<int()>& shoot)
 {
     if (!QFile::exists(dataDir + QStringLiteral("/velmodata18.0.mdb")))
-        return false;
+        return fail(QStringLiteral("no database in %1; prepare it with schoolreceipt --prepare-data-dir").arg(dataDir));
     State().AppDir = dataDir;
     ConnectDatabase();
     RunSchemaUpgrade();
@@ -133,29 +134,27 @@ bool openProgram(const QString& dataDir)
     admin.type = QStringLiteral("管理员");
     ApplyLogin(admin);
     saveExampleReceipts();
-    return true;
+    const int code = shoot();
+    DisconnectDatabase();
+    return code;
 }
 
 // Runs `shoot` in the maximised main window over the example receipts; its result is the
 // tool's exit code.
 int inMainWindow(QApplication& app, const QString& dataDir, const std::function<int(TForm_Main&)>& shoot)
 {
-    if (!openProgram(dataDir))
-        return fail(QStringLiteral("no database in %1; prepare it with schoolreceipt --prepare-data-dir").arg(dataDir));
-    RegisterReceiptEntryWindows();
-    RegisterReceiptReportWindows();
-    int code = 0;
-    {
+    return withProgram(dataDir, [&] {
+        RegisterReceiptEntryWindows();
+        RegisterReceiptReportWindows();
         TForm_Main main;
         if (QScreen* screen = QGuiApplication::primaryScreen())
             main.setGeometry(screen->availableGeometry());
         main.showMaximized();
         settle(app);
-        code = shoot(main);
+        const int code = shoot(main);
         main.StopSmsSender();
-    }
-    DisconnectDatabase();
-    return code;
+        return code;
+    });
 }
 
 // One of the main window's commands, run in the maximised main window.
@@ -190,10 +189,7 @@ int restoreDialog(QApplication& app, const QString& dataDir, const QString& out)
 // 学员资料 for a new student, with the calendar of its blank 入学日期 open.
 int studentCalendar(QApplication& app, const QString& dataDir, const QString& out)
 {
-    if (!openProgram(dataDir))
-        return fail(QStringLiteral("no database in %1; prepare it with schoolreceipt --prepare-data-dir").arg(dataDir));
-    int code = 0;
-    {
+    return withProgram(dataDir, [&] {
         TForm_AA_Company_Edit1 dialog;
         dialog.DefaultClass = QStringLiteral("一年级一班");
         dialog.show();
@@ -201,16 +197,12 @@ int studentCalendar(QApplication& app, const QString& dataDir, const QString& ou
         dialog.Edit1->setText(QStringLiteral("王小明"));
         BlankDateEdit* picker = dialog.D_Date1;
         picker->setFocus();
-        const QPoint button(picker->width() - 6, picker->height() / 2);
-        QMouseEvent press(QEvent::MouseButtonPress, button, picker->mapToGlobal(button), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(picker, &press);
-        code = saveScreen(app, out) ? 0 : fail(QStringLiteral("cannot write %1").arg(out));
+        KeyboardRules::openCalendar(picker);
+        const int code = saveScreen(app, out) ? 0 : fail(QStringLiteral("cannot write %1").arg(out));
         picker->calendarWidget()->hide();
         dialog.CloseWithoutAsking = true;
-    }
-    DisconnectDatabase();
-    return code;
+        return code;
+    });
 }
 
 int advancedQuery(QApplication& app, const QString& out)

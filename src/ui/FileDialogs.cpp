@@ -1,5 +1,6 @@
 #include "FileDialogs.h"
 
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>

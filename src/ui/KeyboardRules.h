@@ -17,14 +17,16 @@ class KeyboardRules : public QObject
 public:
     using QObject::QObject;
 
-    // The button of the active window inside the main window that Alt+letter in `target`
-    // presses, if any.
-    static QAbstractButton* windowButtonFor(QObject* target, const QKeyEvent& key);
     // Opens the calendar of a date picker as a click on its arrow does.
     static void openCalendar(QDateTimeEdit* edit);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The button of the active window inside the main window that Alt+letter in `target`
+    // presses, if any.
+    static QAbstractButton* windowButtonFor(QObject* target, const QKeyEvent& key);
 };
 
 // Installs the rules on the application, once.

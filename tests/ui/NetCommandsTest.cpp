@@ -1,19 +1,14 @@
 #include "ShellTestSupport.h"
 
 #include "core/ProgramState.h"
-#include "core/SchemaUpgrade.h"
 #include "core/ui/ProgramExit.h"
 #include "core/ui/TForm_Main.h"
 #include "platform/net/SntpClient.h"
 #include "platform/net/UpdateCheck.h"
 #include "sms/FakeGateway.h"
-#include "ui/TForm_Importprocess.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
-#include <QPushButton>
-#include <arpa/inet.h>
 #include <atomic>
 #include <cstring>
 #include <netinet/in.h>
