@@ -174,7 +174,7 @@ int restoreDialog(QApplication& app, const QString& dataDir, const QString& out)
     return inMainWindow(app, dataDir, [&](TForm_Main&) {
         QDir(dataDir).mkdir(QStringLiteral("自动备份数据"));
         BackupDatabase(ShareDM1->ShareConn, dataDir + QLatin1Char('/') + ProposedBackupName(sys::today()));
-        BackupDatabaseTo(ShareDM1->ShareConn, DailyBackupPath(dataDir, sys::today()));
+        MakeDailyBackup(ShareDM1->ShareConn, dataDir, sys::today());
         int code = 1;
         QTimer::singleShot(0, [&] {
             code = saveScreen(app, out) ? 0 : fail(QStringLiteral("cannot write %1").arg(out));

@@ -291,14 +291,16 @@ TEST_F(Maintenance, ADamagedFileIsNeitherBackedUpNorSavedIntoSilently)
                         "select i,'SJ20170411'||substr('0000'||i,-4),'学员'||i,i,hex(randomblob(300)) from n"));
     QDir(folder.path()).mkdir(QStringLiteral("自动备份数据"));
     const QString daily = DailyBackupPath(folder.path(), QDate(2017, 4, 12));
-    ASSERT_EQ(BackupDatabaseTo(ShareDM1->ShareConn, daily), BackupOutcome::Done);
+    ASSERT_EQ(MakeDailyBackup(ShareDM1->ShareConn, folder.path(), QDate(2017, 4, 12)), QString());
+    ASSERT_TRUE(QFile::exists(daily));
     const QByteArray earlier = testing_support::readBytes(daily);
     DisconnectDatabase();
     ASSERT_GE(testing_support::damageTablePages(db(), QStringLiteral("ss_sale"), 20), 20);
     ConnectDatabase();
     RunSchemaUpgrade();
 
-    EXPECT_EQ(BackupDatabaseTo(ShareDM1->ShareConn, daily), BackupOutcome::SourceDamaged);
+    EXPECT_TRUE(MakeDailyBackup(ShareDM1->ShareConn, folder.path(), QDate(2017, 4, 12))
+                    .contains(QStringLiteral("本次退出没有做自动备份")));
     EXPECT_EQ(testing_support::readBytes(daily), earlier);
     EXPECT_FALSE(QFile::exists(daily + QStringLiteral(".part")));
 

@@ -187,11 +187,14 @@ TEST_F(SharedWindows, BackupReplacesOnlyWithACompleteCopy)
 {
     const QString target = DailyBackupPath(folder.path(), QDate(2017, 4, 12));
     EXPECT_TRUE(target.endsWith(QStringLiteral("/自动备份数据/2017-04-12_data.bak")));
-    EXPECT_EQ(BackupDatabaseTo(ShareDM1->ShareConn, target), BackupOutcome::Failed);
+    const QDate day(2017, 4, 12);
+    // Without its folder the daily backup is not set up: nothing is made and nothing told.
+    EXPECT_EQ(MakeDailyBackup(ShareDM1->ShareConn, folder.path(), day), QString());
     EXPECT_FALSE(QFile::exists(target));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("自动备份数据")));
-    EXPECT_EQ(BackupDatabaseTo(ShareDM1->ShareConn, target), BackupOutcome::Done);
-    EXPECT_EQ(BackupDatabaseTo(ShareDM1->ShareConn, target), BackupOutcome::Done);
+    EXPECT_EQ(MakeDailyBackup(ShareDM1->ShareConn, folder.path(), day), QString());
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_EQ(MakeDailyBackup(ShareDM1->ShareConn, folder.path(), day), QString());
     EXPECT_EQ(QDir(folder.file(QStringLiteral("自动备份数据"))).entryList(QDir::Files).size(), 1);
 }
 

@@ -12,13 +12,6 @@ QString DailyBackupPath(const QString& dataDir, const QDate& day)
         + QStringLiteral("_data.bak");
 }
 
-BackupOutcome BackupDatabaseTo(db::Connection& source, const QString& target)
-{
-    if (!QFileInfo(target).absoluteDir().exists())
-        return BackupOutcome::Failed;
-    return BackupDatabase(source, target);
-}
-
 QString MakeDailyBackup(db::Connection& source, const QString& dataDir, const QDate& day)
 {
     const QString target = DailyBackupPath(dataDir, day);
