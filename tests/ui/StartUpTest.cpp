@@ -14,12 +14,14 @@
 #include "support/DatabaseDamage.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 StartUpOptions inProcess()
@@ -238,12 +240,20 @@ TEST(SingleInstanceProcess, SecondStartEndsSilentlyAndAKilledFirstLeavesNoLock)
     };
     QProcess first;
     ASSERT_TRUE(start(first));
+    // The first holds the lock once its file is there; on a loaded machine that may take a
+    // while, and a second started before it would rightly become the first.
+    const QDir lockFolder(runtime.path());
+    QDeadlineTimer lockDeadline(60000);
+    while (lockFolder.entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty() && !lockDeadline.hasExpired()
+           && first.state() == QProcess::Running)
+        QThread::msleep(50);
+    ASSERT_FALSE(lockFolder.entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty());
     // The first waits at its login dialog.
     EXPECT_FALSE(first.waitForFinished(1500));
 
     QProcess second;
     ASSERT_TRUE(start(second));
-    EXPECT_TRUE(second.waitForFinished(2000));
+    EXPECT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
     EXPECT_EQ(first.state(), QProcess::Running);
