@@ -27,6 +27,18 @@ DatabaseFaultError::DatabaseFaultError(DatabaseFault fault, const QString& path,
 {
 }
 
+DatabaseFaultError::DatabaseFaultError(OwnText, DatabaseFault fault, const QString& text, const QString& detail,
+                                       int code)
+    : db::DbError(text, code), m_fault(fault), m_detail(detail)
+{
+}
+
+DatabaseFaultError DatabaseFaultError::withText(DatabaseFault fault, const QString& text, const QString& detail,
+                                                int code)
+{
+    return DatabaseFaultError(OwnText{}, fault, text, detail, code);
+}
+
 QString DatabaseFaultText(DatabaseFault fault, const QString& path)
 {
     const QString name = QDir::toNativeSeparators(path);

@@ -27,10 +27,17 @@ public:
     // A `reason` in the user's words is added to the fault's text.
     DatabaseFaultError(DatabaseFault fault, const QString& path, const QString& detail, int code = 0,
                        const QString& reason = {});
+    // A fault told in words of its own where the fault's usual text does not fit the case.
+    static DatabaseFaultError withText(DatabaseFault fault, const QString& text, const QString& detail, int code = 0);
     DatabaseFault fault() const { return m_fault; }
     QString detail() const { return m_detail; }
 
 private:
+    struct OwnText
+    {
+    };
+    DatabaseFaultError(OwnText, DatabaseFault fault, const QString& text, const QString& detail, int code);
+
     DatabaseFault m_fault;
     QString m_detail;
 };

@@ -3,20 +3,20 @@
 #include "DataFolder.h"
 #include "DatabaseChecks.h"
 #include "DatabaseFaults.h"
+#include "JournalGuardDisk.h"
 #include "JournalRollback.h"
+#include "RollbackCopies.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/FileErrorText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <optional>
+#include <cstring>
 
 #include <sqlite3.h>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -68,6 +68,78 @@ bool journalFollowsFile(const QByteArray& current, const QByteArray& restored)
     return current == restored || changeCounter(current) == changeCounter(restored) + 1;
 }
 
+// The guard's scratch folder in the data folder, where the journal is tried on copies and
+// the kept copies are written before they get their names: on the disk the copies are meant
+// for, and emptied by every start, so a start stopped midway leaves nothing for long.
+class Scratch
+{
+public:
+    explicit Scratch(const QString& dataFolder) : m_path(dataFolder + QStringLiteral("/.journal-check")) { clear(); }
+    ~Scratch() { clear(); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    QString path() const { return m_path; }
+    QString file(const QString& name) const { return m_path + QLatin1Char('/') + name; }
+    void clear()
+    {
+        const QFileInfo info(m_path);
+        if (info.isDir() && !info.isSymLink())
+            QDir(m_path).removeRecursively();
+        else if (info.exists() || info.isSymLink())
+            QFile::remove(m_path);
+    }
+    // Empties it for a new step and makes it again.
+    void renew(const QString& databasePath)
+    {
+        clear();
+        if (!QDir().mkpath(m_path))
+            throw DatabaseFaultError(DatabaseFault::Unusable, databasePath,
+                                     QStringLiteral("cannot make the folder %1").arg(m_path));
+    }
+
+private:
+    QString m_path;
+};
+
+qint64 sizeOf(const QString& path)
+{
+    return path.isEmpty() ? 0 : QFileInfo(path).size();
+}
+
+QString dataFolderOf(const QString& databasePath)
+{
+    return QFileInfo(databasePath).absolutePath();
+}
+
+[[noreturn]] void refuseForRoom(const QString& databasePath, qint64 needed)
+{
+    const QString folder = dataFolderOf(databasePath);
+    const qint64 free = journalGuardDisk().freeBytes(folder);
+    throw DatabaseFaultError::withText(DatabaseFault::DiskFull, JournalNoRoomText(folder, needed, free),
+                                       QStringLiteral("no room for %1 bytes of copies beside %2 (%3 bytes free)")
+                                           .arg(QString::number(needed), databasePath, QString::number(free)),
+                                       SQLITE_FULL);
+}
+
+// The copies are made only where the disk has room for them, so a nearly full disk is told
+// as such before anything is written.
+void requireRoom(const QString& databasePath, qint64 needed)
+{
+    const qint64 free = journalGuardDisk().freeBytes(dataFolderOf(databasePath));
+    if (free >= 0 && free < needed)
+        refuseForRoom(databasePath, needed);
+}
+
+[[noreturn]] void refuseFailedCopy(const QString& databasePath, qint64 needed, int error, const QString& step)
+{
+    if (sys::isDiskFull(error))
+        refuseForRoom(databasePath, needed);
+    throw DatabaseFaultError(DatabaseFault::Unusable, databasePath,
+                             QStringLiteral("%1: %2").arg(step, QString::fromLocal8Bit(std::strerror(error))), 0,
+                             sys::fileErrorText(error));
+}
+
 struct Trial
 {
     QString problem;  // empty when the result is a sound database of the program
@@ -75,74 +147,70 @@ struct Trial
 };
 
 // The database, with the journal when given, as SQLite leaves it once it has applied the
-// journal; tried on copies in a scratch folder (the system's temporary folder, else the data
-// folder), the originals are only read.
-Trial tryOnCopy(const QString& databasePath, const QString& journal)
+// journal; tried on copies in the scratch folder, the originals are only read.
+Trial tryOnCopy(const QString& databasePath, const QString& journal, Scratch& scratch)
 {
-    const QString dataFolderScratch = QFileInfo(databasePath).absolutePath() + QStringLiteral("/.check-XXXXXX");
-    for (const QString& pattern : {QString(), dataFolderScratch}) {
-        std::optional<QTemporaryDir> scratch;
-        if (pattern.isEmpty())
-            scratch.emplace();
-        else
-            scratch.emplace(pattern);
-        if (!scratch->isValid())
-            continue;
-        const QString copy = scratch->filePath(QStringLiteral("trial.mdb"));
-        if (QFile::copy(databasePath, copy) && (journal.isEmpty() || QFile::copy(journal, journalOf(copy)))) {
-            Trial trial;
-            trial.problem = SoundDatabaseProblem(copy);
-            trial.header = headerOf(copy);
-            return trial;
+    const qint64 needed = sizeOf(databasePath) + sizeOf(journal);
+    requireRoom(databasePath, needed);
+    scratch.renew(databasePath);
+    const QString copy = scratch.file(QStringLiteral("trial.mdb"));
+    int error = journalGuardDisk().copy(databasePath, copy);
+    if (!error && !journal.isEmpty())
+        error = journalGuardDisk().copy(journal, journalOf(copy));
+    if (error) {
+        scratch.clear();
+        refuseFailedCopy(databasePath, needed, error, QStringLiteral("cannot copy the database to try its journal"));
+    }
+    Trial trial;
+    try {
+        db::Connection c;
+        c.open(copy);
+        trial.problem = SoundDatabaseProblem(c);
+    } catch (const db::DbError& e) {
+        // A rollback that finds no room on the disk says nothing about the journal.
+        if ((e.code() & 0xff) == SQLITE_FULL) {
+            scratch.clear();
+            refuseForRoom(databasePath, needed);
         }
+        trial.problem = e.message();
+    } catch (const std::exception& e) {
+        trial.problem = QString::fromUtf8(e.what());
     }
-    throw DatabaseFaultError(DatabaseFault::Unusable, databasePath,
-                             QStringLiteral("no room to try the journal beside the database on a copy"));
+    trial.header = headerOf(copy);
+    return trial;
 }
 
-// Copies the file to a new name and makes the copy durable before anything else happens.
-bool keepCopy(const QString& from, const QString& to)
+JournalGuardResult keepBoth(const QString& databasePath, const QString& journal, Scratch& scratch)
 {
-    if (!QFile::copy(from, to))
-        return false;
-    QFile copy(to);
-    if (!copy.open(QIODevice::ReadOnly))
-        return false;
-#ifdef Q_OS_UNIX
-    return ::fsync(copy.handle()) == 0;
-#else
-    return true;
-#endif
-}
-
-JournalGuardResult keepBoth(const QString& databasePath, const QString& journal)
-{
-    JournalGuardResult kept;
-    const QString journalEnd = QStringLiteral(".journal");
-    kept.keptDatabase = FreeDatedName(QFileInfo(databasePath).absolutePath() + QLatin1Char('/'),
-                                      QStringLiteral("_回滚前_data.bak"), sys::now(), {journalEnd});
-    kept.keptJournal = kept.keptDatabase + journalEnd;
-    if (!keepCopy(databasePath, kept.keptDatabase) || !keepCopy(journal, kept.keptJournal)) {
-        QFile::remove(kept.keptDatabase);
-        QFile::remove(kept.keptJournal);
-        throw DatabaseFaultError(DatabaseFault::Unusable, databasePath,
-                                 QStringLiteral("cannot keep the file and its journal aside before the rollback"));
+    const qint64 needed = sizeOf(databasePath) + sizeOf(journal);
+    scratch.clear(); // the trial's copies make room for the kept ones
+    requireRoom(databasePath, needed);
+    scratch.renew(databasePath);
+    RollbackCopy kept;
+    if (const int error = KeepRollbackCopy(databasePath, journal, scratch.path(), sys::now(), &kept)) {
+        scratch.clear();
+        refuseFailedCopy(databasePath, needed, error,
+                         QStringLiteral("cannot keep the file and its journal aside before the rollback"));
     }
-    return kept;
+    JournalGuardResult result;
+    result.keptDatabase = kept.database;
+    result.keptJournal = kept.journal;
+    return result;
 }
 
 } // namespace
 
 JournalGuardResult GuardHotJournal(const QString& databasePath)
 {
+    Scratch scratch(dataFolderOf(databasePath));
     const QString journal = journalOf(databasePath);
     if (QFileInfo(journal).size() <= 0 || journalInUse(databasePath) || RollbackChangesNothing(databasePath, journal))
         return {};
-    const Trial withJournal = tryOnCopy(databasePath, journal);
+    const Trial withJournal = tryOnCopy(databasePath, journal, scratch);
     const bool mayBeOwn = journalFollowsFile(headerOf(databasePath), withJournal.header);
     if (withJournal.problem.isEmpty() && mayBeOwn)
-        return keepBoth(databasePath, journal);
-    const Trial alone = tryOnCopy(databasePath, QString());
+        return keepBoth(databasePath, journal, scratch);
+    const Trial alone = tryOnCopy(databasePath, QString(), scratch);
     if (!alone.problem.isEmpty())
         throw DatabaseFaultError(DatabaseFault::Damaged, databasePath,
                                  QStringLiteral("with its journal: %1%2; alone: %3")
@@ -172,10 +240,24 @@ QString JournalSetAsideText(const QString& setAsidePath)
         .arg(QDir::toNativeSeparators(setAsidePath));
 }
 
+QString JournalNoRoomText(const QString& dataFolder, qint64 neededBytes, qint64 freeBytes)
+{
+    constexpr qint64 MB = 1024 * 1024;
+    QString room = QStringLiteral("需要约 %1 MB 的空余空间").arg((neededBytes + MB - 1) / MB);
+    if (freeBytes >= 0 && freeBytes < neededBytes)
+        room += QStringLiteral("，现在只剩 %1 MB").arg(freeBytes / MB);
+    return QStringLiteral("磁盘空间不足，本软件无法启动。\r\n数据库上次有一次未完成的修改（程序或电脑中途停止时留下），"
+                          "处理它之前要先在数据文件夹中另存一份数据库文件和这次未完成的修改，%1。\r\n数据文件夹：%2\r\n"
+                          "请清理这个文件夹所在的磁盘，腾出空间后再启动本软件。数据库文件和这次未完成的修改都没有改动。")
+        .arg(room, QDir::toNativeSeparators(dataFolder));
+}
+
 QString JournalKeptText(const QString& keptDatabase, const QString& keptJournal)
 {
     return QStringLiteral("数据库上次有一次未完成的修改（程序或电脑中途停止时留下），已将它撤销，"
                           "数据库回到这次修改之前的状态。\r\n撤销之前的数据库文件和这次未完成的修改已另外保存在：\r\n%1\r\n%2\r\n"
-                          "若发现最近保存的收据不见了，请先不要继续录入，把这两个文件交给技术人员找回。")
-        .arg(QDir::toNativeSeparators(keptDatabase), QDir::toNativeSeparators(keptJournal));
+                          "若发现最近保存的收据不见了，请先不要继续录入，把这两个文件交给技术人员找回。\r\n"
+                          "这样另存的文件只保留最近 %3 次的，更早的会自动删除。")
+        .arg(QDir::toNativeSeparators(keptDatabase), QDir::toNativeSeparators(keptJournal),
+             QString::number(KeptRollbackCopies));
 }

@@ -1,7 +1,9 @@
 #include "core/DatabaseChecks.h"
 #include "core/DatabaseFaults.h"
 #include "core/JournalGuard.h"
+#include "core/JournalGuardDisk.h"
 #include "core/JournalRollback.h"
+#include "core/RollbackCopies.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "platform/db/DbError.h"
@@ -11,9 +13,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <iostream>
+#include <optional>
 #include <csignal>
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,6 +232,287 @@ TEST_F(JournalAtStart, ABackupCopiedOverACrashedFileOpensWithoutTheCrashesJourna
     EXPECT_EQ(receipts(), AllReceipts);
     EXPECT_EQ(IntegrityProblems(ShareDM1->ShareConn), QString());
     EXPECT_EQ(setAside().size(), 1);
+}
+
+namespace {
+
+// The system's temporary folder pointed at a folder of the test's own while it lives.
+class ScopedTempPath
+{
+public:
+    explicit ScopedTempPath(const QString& path) : m_old(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~ScopedTempPath()
+    {
+        if (m_old.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_old);
+    }
+
+private:
+    QByteArray m_old;
+};
+
+// The names of everything in the folder, hidden ones included, sorted, one text.
+std::string everythingIn(const QString& folder)
+{
+    return QDir(folder)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+        .join(QLatin1Char(' '))
+        .toStdString();
+}
+
+QString g_liveDatabase;
+
+// Kills the process when SQLite opens a file other than the live database.
+int killOnACopy(sqlite3* db, char**, const void*)
+{
+    const QString opened = QFileInfo(QString::fromUtf8(sqlite3_db_filename(db, "main"))).canonicalFilePath();
+    if (opened != g_liveDatabase)
+        raise(SIGKILL);
+    return SQLITE_OK;
+}
+
+// A start killed inside the journal check: a child process runs the guard and dies the
+// moment SQLite opens the check's copy of the file. True when it was killed there.
+bool killStartInsideTheCheck(const QString& databasePath)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        g_liveDatabase = QFileInfo(databasePath).canonicalFilePath();
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(killOnACopy));
+        try {
+            GuardHotJournal(databasePath);
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+} // namespace
+
+// Every start after a crash inside a save keeps the file and the journal before the rollback;
+// only the three newest pairs stay. A copy without its journal (a start killed between the
+// two copies) does not stay behind unnamed, and a start killed while it checks the journal
+// leaves nothing, in the data folder or the temporary folder, once the next start has run.
+TEST_F(JournalAtStart, CopiesBeforeRollbackStayBoundedAndNoneIsLeftHalfDone)
+{
+    TempFolder temp;
+    const ScopedTempPath tempPath(temp.path());
+    ASSERT_TRUE(QFile::copy(db, folder.file(QStringLiteral("2017-04-11_170000_回滚前_data.bak"))));
+    ASSERT_TRUE(
+        writeBytes(folder.file(QStringLiteral("2017-04-11_170500_回滚前_data.bak.journal")), "a journal alone"));
+    const QStringList ownFiles = {QStringLiteral("earlier.mdb"), DatabaseFileName};
+    QStringList made;
+    for (int crash = 1; crash <= 5; ++crash) {
+        SCOPED_TRACE(crash);
+        clock.set(QDateTime(QDate(2017, 4, 12), QTime(9, crash)));
+        ASSERT_TRUE(leaveHotJournal(db, {QStringLiteral("update ss_sale set totalamt=0"),
+                                         SaveReceipts.arg(300).arg(1000 * crash)}));
+        const QByteArray file = readBytes(db);
+        const QByteArray journal = readBytes(db + QStringLiteral("-journal"));
+        if (crash == 2) {
+            const std::string before = everythingIn(folder.path()) + " | " + everythingIn(temp.path());
+            ASSERT_TRUE(killStartInsideTheCheck(db));
+            ASSERT_NE(everythingIn(folder.path()) + " | " + everythingIn(temp.path()), before)
+                << "the killed start left nothing behind";
+            ASSERT_EQ(readBytes(db), file);
+            ASSERT_EQ(readBytes(db + QStringLiteral("-journal")), journal);
+        }
+
+        const QString notice = ConnectDatabase();
+        ASSERT_NE(ShareDM1, nullptr);
+        EXPECT_EQ(receipts(), AllReceipts);
+        DisconnectDatabase();
+        const QString kept = QStringLiteral("2017-04-12_09%1").arg(crash, 2, 10, QLatin1Char('0'))
+                             + QStringLiteral("00_回滚前_data.bak");
+        EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(folder.file(kept)))) << notice.toStdString();
+        EXPECT_EQ(readBytes(folder.file(kept)), file);
+        EXPECT_EQ(readBytes(folder.file(kept + QStringLiteral(".journal"))), journal);
+
+        made.prepend(kept);
+        QStringList expected = ownFiles;
+        for (const QString& name : made.mid(0, 3))
+            expected << name << name + QStringLiteral(".journal");
+        expected.sort();
+        EXPECT_EQ(everythingIn(folder.path()), expected.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(everythingIn(temp.path()), "");
+    }
+}
+
+// Only the newest pairs stay, judged by the time and number their names hold (the tenth
+// pair of a second is newer than the second's first), and the pair just made stays whatever
+// the clock says. A file the program did not name so is no copy of its own and stays.
+TEST(RollbackCopies, TheNewestPairsStayByTheTimeTheirNamesHold)
+{
+    TempFolder folder;
+    const QString db = folder.file(DatabaseFileName);
+    ASSERT_TRUE(writeBytes(db, "database"));
+    ASSERT_TRUE(writeBytes(db + QStringLiteral("-journal"), "journal"));
+    const QString scratch = folder.file(QStringLiteral("scratch"));
+    ASSERT_TRUE(QDir().mkdir(scratch));
+    const QString end = QStringLiteral("_回滚前_data.bak");
+    for (const char* time : {"2017-04-11_235959", "2017-04-12_090000", "2017-04-12_090000-2", "2017-04-12_090000-10"}) {
+        ASSERT_TRUE(writeBytes(folder.file(QString::fromLatin1(time) + end), "kept"));
+        ASSERT_TRUE(writeBytes(folder.file(QString::fromLatin1(time) + end + QStringLiteral(".journal")), "kept"));
+    }
+    const QString usersOwn = QStringLiteral("学校自己的") + end;
+    ASSERT_TRUE(writeBytes(folder.file(usersOwn), "the school's own copy"));
+
+    struct Step
+    {
+        QDateTime at;
+        QString made;
+        QStringList kept; // the pairs that stay, newest first
+    };
+    const Step steps[] = {
+        {QDateTime(QDate(2017, 4, 12), QTime(9, 0)), QStringLiteral("2017-04-12_090000-3"),
+         {QStringLiteral("2017-04-12_090000-10"), QStringLiteral("2017-04-12_090000-3"),
+          QStringLiteral("2017-04-12_090000-2")}},
+        // The clock set back: the new pair stays with the two newest of the others.
+        {QDateTime(QDate(2017, 4, 1), QTime(8, 0)), QStringLiteral("2017-04-01_080000"),
+         {QStringLiteral("2017-04-12_090000-10"), QStringLiteral("2017-04-12_090000-3"),
+          QStringLiteral("2017-04-01_080000")}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.made.toStdString());
+        RollbackCopy kept;
+        ASSERT_EQ(KeepRollbackCopy(db, db + QStringLiteral("-journal"), scratch, step.at, &kept), 0);
+        EXPECT_EQ(kept.database, folder.file(step.made + end));
+        EXPECT_EQ(kept.journal, kept.database + QStringLiteral(".journal"));
+        EXPECT_EQ(readBytes(kept.database), QByteArray("database"));
+        EXPECT_EQ(readBytes(kept.journal), QByteArray("journal"));
+        QStringList expected = {DatabaseFileName, DatabaseFileName + QStringLiteral("-journal"),
+                                QStringLiteral("scratch"), usersOwn};
+        for (const QString& time : step.kept)
+            expected << time + end << time + end + QStringLiteral(".journal");
+        expected.sort();
+        EXPECT_EQ(everythingIn(folder.path()), expected.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(everythingIn(scratch), "");
+    }
+}
+
+namespace {
+
+// A small file system (tmpfs) mounted on a new folder while it lives; not mounted where this
+// user may not mount one.
+class SmallDisk
+{
+public:
+    SmallDisk(const QString& path, qint64 bytes) : m_path(QFile::encodeName(path))
+    {
+        QDir().mkpath(path);
+        const QByteArray options = "size=" + QByteArray::number((bytes + 4095) / 4096 * 4096);
+        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+};
+
+// The data folder's disk as the journal guard sees it: it may report a room of its own, and
+// a full disk may cut one of the copies short.
+class FullDisk : public JournalGuardDisk
+{
+public:
+    qint64 reported = -1;
+    int cutShortCopy = 0;
+    qint64 freeBytes(const QString& folder) override
+    {
+        return reported >= 0 ? reported : JournalGuardDisk::freeBytes(folder);
+    }
+    int copy(const QString& from, const QString& to) override
+    {
+        if (++m_copies != cutShortCopy)
+            return JournalGuardDisk::copy(from, to);
+        const QByteArray bytes = readBytes(from);
+        writeBytes(to, bytes.left(bytes.size() / 2));
+        return ENOSPC;
+    }
+
+private:
+    int m_copies = 0;
+};
+
+} // namespace
+
+// A start after a crash on a disk without room for the copies it makes of the file and the
+// journal says that the disk is full, how much room it needs and in which folder, and does
+// not start: the file and the journal stay byte for byte as they were, nothing is left.
+TEST_F(JournalAtStart, ADiskWithoutRoomForTheCopiesIsNamedAndNothingChanges)
+{
+    ASSERT_TRUE(
+        leaveHotJournal(db, {QStringLiteral("update ss_sale set totalamt=0"), SaveReceipts.arg(300).arg(1000)}));
+    const QByteArray file = readBytes(db);
+    const QByteArray journal = readBytes(db + QStringLiteral("-journal"));
+    const qint64 needed = file.size() + journal.size();
+    const QString megabytes = QStringLiteral("%1 MB").arg((needed + 1024 * 1024 - 1) / (1024 * 1024));
+    struct Case
+    {
+        const char* name;
+        qint64 diskSize;  // a small disk of its own for the data folder, 0 for none
+        qint64 reported;  // the free room the disk reports, -1 for the real one
+        int cutShortCopy; // the copy (1 and 2 the trial's, 3 and 4 the kept ones) a full disk cuts short
+    };
+    const Case cases[] = {
+        {"a disk with room for the file and its journal only", needed * 3 / 2, -1, 0},
+        {"a disk that says it has less room than the copies need", 0, needed - 1, 0},
+        {"the trial's copy cut short by a full disk", 0, -1, 1},
+        {"the kept journal cut short by a full disk", 0, -1, 4},
+        {"a disk fuller than it says", needed * 3 / 2, qint64(1) << 40, 0},
+    };
+    const auto realDisk = qScopeGuard([] { setJournalGuardDisk(nullptr); });
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto seam = std::make_shared<FullDisk>();
+        seam->reported = c.reported;
+        seam->cutShortCopy = c.cutShortCopy;
+        setJournalGuardDisk(seam);
+        const QString data = folder.file(QStringLiteral("data%1").arg(++run));
+        std::optional<SmallDisk> disk;
+        if (c.diskSize > 0) {
+            disk.emplace(data, c.diskSize);
+            if (!disk->mounted()) {
+                std::cout << "[  SKIPPED ] " << c.name << ": this user may not mount a file system\n";
+                continue;
+            }
+        }
+        QDir().mkpath(data);
+        const QString path = data + QLatin1Char('/') + DatabaseFileName;
+        ASSERT_TRUE(writeBytes(path, file));
+        ASSERT_TRUE(writeBytes(path + QStringLiteral("-journal"), journal));
+        State().AppDir = data;
+
+        try {
+            ConnectDatabase();
+            ADD_FAILURE() << "the program started";
+        } catch (const DatabaseFaultError& e) {
+            EXPECT_EQ(e.fault(), DatabaseFault::DiskFull);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("磁盘空间不足"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(data))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(megabytes)) << e.message().toStdString();
+        }
+        EXPECT_EQ(ShareDM1, nullptr);
+        EXPECT_EQ(readBytes(path), file);
+        EXPECT_EQ(readBytes(path + QStringLiteral("-journal")), journal);
+        EXPECT_EQ(everythingIn(data), QStringLiteral("%1 %1-journal").arg(DatabaseFileName).toStdString());
+    }
 }
 
 namespace {

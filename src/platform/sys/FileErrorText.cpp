@@ -6,13 +6,10 @@ namespace sys {
 
 QString fileErrorText(int errorNumber)
 {
+    if (isDiskFull(errorNumber))
+        return QStringLiteral("磁盘空间不足");
     switch (errorNumber) {
     case 0: return {};
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return QStringLiteral("磁盘空间不足");
     case EROFS: return QStringLiteral("磁盘是只读的");
     case EACCES:
     case EPERM: return QStringLiteral("没有写入权限（文件夹或文件是只读的）");
@@ -26,6 +23,15 @@ QString fileErrorText(int errorNumber)
     default: break;
     }
     return QStringLiteral("系统错误（错误代码 %1）").arg(errorNumber);
+}
+
+bool isDiskFull(int errorNumber)
+{
+#ifdef EDQUOT
+    if (errorNumber == EDQUOT)
+        return true;
+#endif
+    return errorNumber == ENOSPC;
 }
 
 } // namespace sys

@@ -8,4 +8,7 @@ namespace sys {
 // the number itself for one without words, empty for 0.
 QString fileErrorText(int errorNumber);
 
+// Whether the error number says the disk (or the user's share of it) is full.
+bool isDiskFull(int errorNumber);
+
 } // namespace sys
