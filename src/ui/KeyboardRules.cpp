@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QToolButton>
 
 namespace {
 
@@ -23,6 +24,15 @@ Qt::KeyboardModifiers modifiersOf(const QKeyEvent& key)
 bool isEnter(const QKeyEvent& key)
 {
     return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && modifiersOf(key) == Qt::NoModifier;
+}
+
+// The buttons Enter presses: push buttons (flat, link-like ones among them) and tool
+// buttons. Check boxes and radio buttons leave Enter to the dialog's default button.
+QAbstractButton* enterPressable(QObject* target)
+{
+    if (qobject_cast<QPushButton*>(target) || qobject_cast<QToolButton*>(target))
+        return static_cast<QAbstractButton*>(target);
+    return nullptr;
 }
 
 bool opensCalendar(const QKeyEvent& key)
@@ -93,7 +103,7 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event)
         event->accept();
         return true;
     }
-    if (auto* button = qobject_cast<QPushButton*>(watched); button && button->hasFocus() && isEnter(*key)) {
+    if (QAbstractButton* button = enterPressable(watched); button && button->hasFocus() && isEnter(*key)) {
         // A held key presses once.
         if (press && !key->isAutoRepeat() && button->isEnabled())
             button->click();
