@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +26,33 @@ Qt::KeyboardModifiers modifiersOf(const QKeyEvent& key)
 bool isEnter(const QKeyEvent& key)
 {
     return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && modifiersOf(key) == Qt::NoModifier;
+}
+
+// Alt with a key that types a character, Shift or not. AltGr reaches the program as a
+// modifier of its own, as none or as Ctrl+Alt, never as Alt alone, so its characters type.
+bool isStrayAltCharacter(const QKeyEvent& key)
+{
+    if ((modifiersOf(key) & ~Qt::ShiftModifier) != Qt::AltModifier)
+        return false;
+    const QString text = key.text();
+    return !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() && !c.isSpace(); });
+}
+
+// Menus take their letters from the key press itself: an open menu, and the menu bar while
+// it is walked with the keyboard.
+bool takesAltLettersItself(const QWidget& target)
+{
+    return qobject_cast<const QMenuBar*>(&target) || target.window()->windowType() == Qt::Popup;
+}
+
+// The buttons Enter presses: push buttons (flat, link-like ones among them) and tool
+// buttons. Check boxes and radio buttons leave Enter to the dialog's default button.
+QAbstractButton* enterPressable(QObject* target)
+{
+    if (qobject_cast<QPushButton*>(target) || qobject_cast<QToolButton*>(target))
+        return static_cast<QAbstractButton*>(target);
+    return nullptr;
 }
 
 bool opensCalendar(const QKeyEvent& key)
@@ -93,7 +123,7 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event)
         event->accept();
         return true;
     }
-    if (auto* button = qobject_cast<QPushButton*>(watched); button && button->hasFocus() && isEnter(*key)) {
+    if (QAbstractButton* button = enterPressable(watched); button && button->hasFocus() && isEnter(*key)) {
         // A held key presses once.
         if (press && !key->isAutoRepeat() && button->isEnabled())
             button->click();
@@ -103,6 +133,13 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event)
     if (auto* edit = qobject_cast<QDateTimeEdit*>(watched); edit && edit->calendarPopup() && opensCalendar(*key)) {
         if (press && !edit->isReadOnly())
             openCalendar(edit);
+        event->accept();
+        return true;
+    }
+    // A key press that reaches a widget was taken by no shortcut: no button's Alt letter
+    // and no menu's.
+    if (auto* widget = qobject_cast<QWidget*>(watched);
+        press && widget && isStrayAltCharacter(*key) && !takesAltLettersItself(*widget)) {
         event->accept();
         return true;
     }

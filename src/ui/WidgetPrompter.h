@@ -3,7 +3,7 @@
 #include "platform/sys/Prompter.h"
 
 // The prompter of the running program: message boxes, input boxes and file dialogs,
-// owned by the active window so they stay above it.
+// owned by the active window so they stay above it, which has the focus again when they close.
 class WidgetPrompter : public sys::Prompter
 {
 public:
