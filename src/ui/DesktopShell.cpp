@@ -18,9 +18,9 @@ bool DesktopShell::openPath(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
-void DesktopShell::startProgram(const QString& program, const QStringList& arguments)
+bool DesktopShell::startProgram(const QString& program, const QStringList& arguments)
 {
-    QProcess::startDetached(program, arguments);
+    return QProcess::startDetached(program, arguments);
 }
 
 bool DesktopShell::hasProgramFor(const QString& path)

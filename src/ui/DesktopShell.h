@@ -8,6 +8,6 @@ class DesktopShell : public sys::Shell
 public:
     void openUrl(const QString& address) override;
     bool openPath(const QString& path) override;
-    void startProgram(const QString& program, const QStringList& arguments) override;
+    bool startProgram(const QString& program, const QStringList& arguments) override;
     bool hasProgramFor(const QString& path) override;
 };

@@ -65,6 +65,8 @@ public:
     }
     bool acted() const { return m_acted; }
     bool stuck() const { return m_stuck; }
+    // Milliseconds since the act (since the start before it).
+    qint64 sinceAct() const { return m_since.elapsed(); }
 
 private:
     QTimer m_timer;
@@ -134,8 +136,12 @@ TEST_F(CancellableCommands, ClockSyncAgainstASilentServerIsCancelledFromItsProgr
         progress->CancelButton->click();
     });
     main->N22Click(); // cancelled: says nothing
+    const qint64 afterCancel = hand.sinceAct();
     EXPECT_TRUE(hand.acted()) << "the window's thread was blocked during the query";
     EXPECT_FALSE(hand.stuck());
+    // The query looks at 取消 every tenth of a second. 3 s leave a loaded machine room and
+    // stay well below the query's own 10 s time-out, which would end a query that ignores 取消.
+    EXPECT_LT(afterCancel, 3000) << "the time query went on after 取消";
     EXPECT_EQ(setter->calls, 0);
     EXPECT_FALSE(Form_Importprocess()->isVisible());
 }

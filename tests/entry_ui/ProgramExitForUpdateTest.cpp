@@ -4,16 +4,20 @@
 #include "masterdata/ui/MasterDataWindows.h"
 #include "masterdata/ui/TForm_AA_Company_Edit1.h"
 #include "platform/sys/Shell.h"
+#include "receipts/entry/ui/PickerComboBox.h"
 #include "receipts/entry/ui/ReceiptEntryWindows.h"
 #include "receipts/entry/ui/TForm_SS_Sale.h"
 #include "receipts/entry/ui/TFrame_SS_Sale_HideDetail1.h"
 #include "receipts/entry/ui/TFrame_SS_Sale_ShowDetail1.h"
 #include "sms/FakeGateway.h"
 
+#include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -97,6 +101,44 @@ TEST_F(ProgramExitForUpdate, AReadyInstallerAsksFirstAndAnUnsavedReceiptKeepsThe
     updateAnswering(question, false, sys::No);
     updateAnswering(question, false, sys::Yes);
     EXPECT_EQ(m_shell->requests, QStringList{QStringLiteral("run:") + installer()});
+}
+
+TEST_F(ProgramExitForUpdate, AnInstallerNotStartedLeavesTheExitQuestionAndTheTypedReceipt)
+{
+    // 否 to the question before the installer, or 是 and an installer that does not start.
+    const struct { const char* name; sys::PromptButton answer; bool starts; const char* message; } cases[] = {
+        {"installer declined", sys::No, true, nullptr},
+        {"installer does not start", sys::Yes, false, "无法启动新版本的安装程序！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReceiptFrameBase* frame = shownFrame();
+        ASSERT_TRUE(frame);
+        frame->BoxCompany->setFocus();
+        frame->BoxCompany->setEditText(QStringLiteral("李四"));
+        m_shell->requests.clear();
+        m_shell->programsStart = c.starts;
+
+        // 帮助 → 在线升级, 是 to the new version, then the question that names the receipt.
+        m_prompter->expect(Offer, sys::Yes);
+        m_prompter->expectContaining(QStringLiteral("单据录入"), c.answer);
+        if (c.message)
+            m_prompter->expectContaining(QString::fromUtf8(c.message), sys::Ok);
+        m_main->findChild<QAction*>(QStringLiteral("N41"))->trigger();
+        EXPECT_TRUE(m_prompter->allAnswered());
+        ASSERT_TRUE(m_main->isVisible());
+        EXPECT_FALSE(m_main->UpdateStarted);
+        EXPECT_TRUE(QFile::exists(installer())); // the download may stay for the next try
+
+        // 系统 → 退出系统 asks as before the update; 否 keeps the program and the receipt.
+        m_prompter->expect(QStringLiteral("是否确定退出？"), sys::No);
+        m_main->findChild<QAction*>(QStringLiteral("N31"))->trigger();
+        EXPECT_TRUE(m_prompter->allAnswered());
+        EXPECT_TRUE(m_main->isVisible());
+        EXPECT_TRUE(m_main->LockTM->isActive());
+        EXPECT_EQ(frame->BoxCompany->currentText(), QStringLiteral("李四"));
+        EXPECT_EQ(m_main->UnsavedWindowCaptions(), QStringList{QStringLiteral("单据录入")});
+    }
 }
 
 TEST_F(ProgramExitForUpdate, UnsavedInputIsFoundInTheEntryAndInAnEditDialogOfAListWindow)

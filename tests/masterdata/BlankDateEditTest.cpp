@@ -31,7 +31,7 @@ protected:
     QString shown() const { return picker.findChild<QLineEdit*>()->text(); }
 };
 
-// The keys that open a date picker's calendar, as on the platform the program came from.
+// The keys that open a date picker's calendar, as they open every drop-down of the program.
 const std::pair<Qt::Key, Qt::KeyboardModifiers> CalendarKeys[] = {{Qt::Key_Down, Qt::AltModifier},
                                                                   {Qt::Key_F4, Qt::NoModifier}};
 

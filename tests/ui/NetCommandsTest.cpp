@@ -210,9 +210,10 @@ TEST_F(NetCommands, UpdateCheckOpensADownloadPageAndReportsAFailedDownload)
     main->N41Click();
     EXPECT_EQ(shell->requests.size(), 1);
     EXPECT_TRUE(main->isVisible());
-    // From now on closing asks nothing.
+    // No installer was started: closing asks as before.
+    prompts->expect(QStringLiteral("是否确定退出？"), sys::No);
     main->close();
-    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(main->isVisible());
 }
 
 TEST_F(NetCommands, UpdateCheckSaysWhenUpToDateAndMakesNoRequestWithoutAddress)
@@ -266,10 +267,12 @@ TEST_F(NetCommands, ExitDuringAStalledStartCheckEndsItsTransfer)
         main = std::make_unique<TForm_Main>();
         main->show(); // starts the check, and goes on at once
         ASSERT_TRUE(server.waitForRequests(1, 5s));
-        if (exit.terminate)
+        if (exit.terminate) {
             TerminateProgram(0);
-        else
-            main->close(); // no question once a check has started
+        } else {
+            prompts->expect(QStringLiteral("是否确定退出？"), sys::Yes);
+            main->close();
+        }
         main.reset();      // the window's end joins the check's thread
         ASSERT_TRUE(server.waitForHangUps(1, 5s));
         EXPECT_LT(server.streamedBytes(), 10);

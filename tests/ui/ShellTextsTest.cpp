@@ -42,7 +42,7 @@ TEST(LunarDate, WeekdayAndDateLine)
     EXPECT_EQ(DateLineText(QDate(2026, 12, 12)), QStringLiteral("今天是：2026-12-12 星期六 丙午(马)年十一月初四"));
 }
 
-TEST(ShellTexts, SubTextClipsLikeTheOriginal)
+TEST(ShellTexts, SubTextClipsStartAndCountToTheText)
 {
     const struct { int start, count; const char* expected; } cases[] = {
         {0, 3, "abc"}, {1, 3, "abc"}, {5, 10, "ef"}, {7, 1, ""}, {2, 0, ""}, {-4, 2, "ab"}, {6, 1, "f"},

@@ -291,11 +291,13 @@ TEST(ApplicationIcon, EveryWindowCarriesTheReceiptMark)
     EXPECT_EQ(window.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32), image);
     qApp->setWindowIcon(QIcon());
 
-    // Desktops that list programs find it through the entry in resources.
+    // Desktops that list programs find it through the entry in resources. The program opens
+    // no files (it refuses arguments it does not know), so the entry hands it none: no field
+    // code such as %F, which a file dropped on the launcher would fill.
     QFile entry(QStringLiteral(SR_SOURCE_DIR "/resources/schoolreceipt.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
     EXPECT_EQ(lines.value(0), QStringLiteral("[Desktop Entry]"));
-    for (const char* line : {"Type=Application", "Exec=schoolreceipt %F", "Icon=schoolreceipt"})
+    for (const char* line : {"Type=Application", "Exec=schoolreceipt", "Icon=schoolreceipt"})
         EXPECT_TRUE(lines.contains(QLatin1String(line))) << line;
 }

@@ -339,10 +339,8 @@ void TForm_Main::showEvent(QShowEvent* event)
 void TForm_Main::FormShow()
 {
     LoadOrgName();
-    if (ReadConfigIni().Autoupdate != 0) {
-        UpdateStarted = true;
+    if (ReadConfigIni().Autoupdate != 0)
         StartSilentUpdateCheck(*this, m_updateCheck);
-    }
     LoadSettings();
     N1Click();
     SetStatusPanelText(4, DateLineText(sys::today()));

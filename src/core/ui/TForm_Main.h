@@ -27,6 +27,8 @@ public:
     // The main window while it exists.
     static TForm_Main* instance();
 
+    // Set once a new version's installer has been started: the program then closes without
+    // asking. A check, a download or a declined installer leave it false.
     bool UpdateStarted = false;
 
     QMdiArea* MdiArea;

@@ -11,6 +11,7 @@
 #include "ui/InfoBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 namespace {
@@ -79,9 +80,14 @@ void installUpdate(TForm_Main& main, const QString& url, const QString& sha256)
     }
     if (!confirmExitForInstaller(main))
         return;
-    // The installer replaces the program: start it and close, with the day's backup but no
-    // further question.
-    sys::shell().startProgram(download.path);
+    if (!sys::shell().startProgram(download.path)) {
+        ShowInfoBox(QStringLiteral("无法启动新版本的安装程序！\n安装程序保存在：%1")
+                        .arg(QDir::toNativeSeparators(download.path)));
+        return;
+    }
+    // The installer replaces the program: close, with the day's backup but no further
+    // question. Only now: a declined or failed update leaves the exit as it was.
+    main.UpdateStarted = true;
     main.close();
 }
 
@@ -121,7 +127,6 @@ void offerWhenNoDialogIsOpen(TForm_Main& main, const net::UpdateCheckResult& r)
 
 void RunUpdateCommand(TForm_Main& main)
 {
-    main.UpdateStarted = true;
     const QString address = UpdateInfoAddress();
     if (address.isEmpty()) {
         ShowInfoBox(QStringLiteral("未设置升级信息地址，无法检查升级！"));

@@ -15,7 +15,8 @@ public:
     // False when the desktop refused the file. A desktop opener may also fail after it
     // accepted, so a caller that must know asks hasProgramFor first.
     virtual bool openPath(const QString& path) = 0;
-    virtual void startProgram(const QString& program, const QStringList& arguments = {}) = 0;
+    // False when the program could not be started.
+    virtual bool startProgram(const QString& program, const QStringList& arguments = {}) = 0;
     // Whether the desktop has a program for the file's type.
     virtual bool hasProgramFor(const QString& path) = 0;
 };
@@ -30,9 +31,10 @@ public:
         requests << QStringLiteral("path:") + path;
         return true;
     }
-    void startProgram(const QString& program, const QStringList& arguments) override
+    bool startProgram(const QString& program, const QStringList& arguments) override
     {
         requests << QStringLiteral("run:") + (QStringList{program} + arguments).join(QLatin1Char(' '));
+        return programsStart;
     }
     bool hasProgramFor(const QString& path) override
     {
@@ -41,6 +43,8 @@ public:
     QStringList requests;
     // File name suffixes ("xls") the desktop has no program for.
     QStringList typesWithoutProgram;
+    // False: every program fails to start.
+    bool programsStart = true;
 };
 
 // The process-wide shell; a recording one until the program sets the desktop's.

@@ -17,8 +17,9 @@ QString timeText(const QTime& time);
 QDateTime parseDateTime(const QString& text);
 QDate parseDate(const QString& text);
 
-// Formats by the old date patterns: yyyy yy mm m dd d hh h nn n ss s; "mm" right after an
-// hour means minutes. Other characters are copied; text in quotes is copied without them.
+// Formats by the date patterns of the SQL function format(): yyyy yy mm m dd d hh h nn n
+// ss s; "mm" right after an hour means minutes. Other characters are copied; text in quotes
+// is copied without them.
 QString formatDatePattern(const QDateTime& value, const QString& pattern);
 
 } // namespace text

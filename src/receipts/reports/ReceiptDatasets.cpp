@@ -32,7 +32,7 @@ report::ReportDataset DatasetFromQuery(const QString& name, db::Query& query)
     for (int i = 0; i < query.fieldCount(); ++i)
         fields << query.fieldName(i);
     report::ReportDataset ds(name, fields);
-    // A receipt date at midnight shows as the date alone, as the old program showed it.
+    // A receipt date at midnight is a date without a time: it shows as the date alone.
     static const QRegularExpression midnight(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}) 00:00:00$"));
     for (query.first(); !query.eof(); query.next()) {
         QVariantList row;
