@@ -109,8 +109,8 @@ TEST_F(KeyboardEntry, ItemisedReceiptsAreSavedByEnterThroughTheChainAndByAltSFro
     TFrame_SS_Sale_ShowDetail1* f = window->itemisedFrame();
     ASSERT_TRUE(f->isVisible());
 
-    // Enter: the header and the line, then from the total (the grid keeps Tab to itself, as
-    // the platform's grid does, so the cashier clicks it) by 大写金额 to 保存新增.
+    // Enter: the header and the line, then from the total (clicked here; the keys that lead
+    // out of the grid have tests of their own) by 大写金额 to 保存新增.
     typeItemisedReceipt(f);
     QTest::mouseClick(f->Edit3, Qt::LeftButton);
     ASSERT_TRUE(focusIn(f->Edit3)) << focusName().toStdString();
