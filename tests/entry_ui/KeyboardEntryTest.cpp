@@ -1,5 +1,4 @@
-#include "EntryUiFixture.h"
-#include "core/ui/TForm_Main.h"
+#include "MainWindowEntryFixture.h"
 #include "masterdata/ui/MasterDataWindows.h"
 #include "receipts/entry/ui/PickerComboBox.h"
 #include "receipts/entry/ui/ReceiptEntryWindows.h"
@@ -19,63 +18,18 @@
 
 using namespace receipts;
 
-// The cashier's day with the keyboard alone: 单据录入 inside the main window, every key
-// sent to the widget that has the focus, as the keyboard does.
-class KeyboardEntry : public EntryUiTest
+// The cashier's day with the keyboard alone.
+class KeyboardEntry : public MainWindowEntryTest
 {
 protected:
     void SetUp() override
     {
-        EntryUiTest::SetUp();
-        InstallKeyboardRules();
-        RegisterReceiptEntryWindows();
+        MainWindowEntryTest::SetUp();
         RegisterMasterDataWindows();
         addStudent(1, QStringLiteral("XY0001"), QStringLiteral("李四"), QStringLiteral("LS"));
         addGoods(1, QStringLiteral("CF"), QStringLiteral("餐费"), 315);
     }
-    void TearDown() override
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        if (m_main)
-            m_main->StopSmsSender();
-        m_main.reset();
-        EntryUiTest::TearDown();
-    }
 
-    TForm_SS_Sale* openEntry(bool simple)
-    {
-        // The frame shown follows the stored option, which the main window reads.
-        exec(QStringLiteral("update xt_accountset set cfgvalues=? where accountsetid=4"), {simple ? 1 : 0});
-        State().SimpleReceiptMode = simple;
-        m_main = std::make_unique<TForm_Main>();
-        m_main->resize(1366, 740);
-        m_main->show();
-        m_main->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
-        QApplication::processEvents();
-        QMdiSubWindow* sub = m_main->MdiArea->activeSubWindow();
-        return sub ? qobject_cast<TForm_SS_Sale*>(sub->widget()) : nullptr;
-    }
-
-    static void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_TRUE(focus);
-        QTest::keyClick(focus, k, mods);
-    }
-    static void type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
-    static bool focusIn(const QWidget* w)
-    {
-        const QWidget* focus = QApplication::focusWidget();
-        return focus && (focus == w || w->isAncestorOf(focus));
-    }
-    static QString focusName()
-    {
-        const QWidget* focus = QApplication::focusWidget();
-        return focus ? QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ') + focus->objectName()
-                     : QStringLiteral("none");
-    }
     int receipts(double total)
     {
         return count(QStringLiteral("ss_sale"),
@@ -114,8 +68,6 @@ protected:
         key(Qt::Key_Return);
         ASSERT_TRUE(focusIn(f->StringGrid1)) << focusName().toStdString();
     }
-
-    std::unique_ptr<TForm_Main> m_main;
 };
 
 TEST_F(KeyboardEntry, SimpleReceiptsAreSavedByEnterThroughTheChainAndByAltS)
@@ -157,8 +109,8 @@ TEST_F(KeyboardEntry, ItemisedReceiptsAreSavedByEnterThroughTheChainAndByAltSFro
     TFrame_SS_Sale_ShowDetail1* f = window->itemisedFrame();
     ASSERT_TRUE(f->isVisible());
 
-    // Enter: the header and the line, then from the total (the grid keeps Tab to itself, as
-    // the platform's grid does, so the cashier clicks it) by 大写金额 to 保存新增.
+    // Enter: the header and the line, then from the total (clicked here; the keys that lead
+    // out of the grid have tests of their own) by 大写金额 to 保存新增.
     typeItemisedReceipt(f);
     QTest::mouseClick(f->Edit3, Qt::LeftButton);
     ASSERT_TRUE(focusIn(f->Edit3)) << focusName().toStdString();

@@ -11,6 +11,9 @@ class LineGridDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // Stores the editor's text in its cell and closes the editor, as leaving the cell does.
+    void handOver(QWidget* editor);
+
 signals:
     void enterPressed();
 

@@ -46,6 +46,20 @@ QLabel* label(const QString& text, QWidget* parent, const QColor& colour = {})
     return l;
 }
 
+// The control that Tab (forward) or Shift+Tab reaches from `area` when the keyboard leaves
+// it and everything inside it: the next or previous one of `within` in the tab order.
+QWidget* controlBeside(QWidget* area, const QWidget* within, bool forward)
+{
+    auto step = [forward](QWidget* w) { return forward ? w->nextInFocusChain() : w->previousInFocusChain(); };
+    for (QWidget* w = step(area); w != area; w = step(w)) {
+        if (area->isAncestorOf(w) || !within->isAncestorOf(w) || w->focusProxy())
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisible() && w->isEnabled())
+            return w;
+    }
+    return nullptr;
+}
+
 QComboBox* gridBox(QWidget* parent, const char* name)
 {
     auto* box = new QComboBox(parent);
@@ -116,8 +130,8 @@ TFrame_SS_Sale_ShowDetail1::TFrame_SS_Sale_ShowDetail1(QWidget* parent) : Receip
     StringGrid1->setToolTip(QStringLiteral("单击右键可删除当前行数据"));
     StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
     StringGrid1->setTabKeyNavigation(true);
-    auto* delegate = new LineGridDelegate(StringGrid1);
-    StringGrid1->setItemDelegate(delegate);
+    m_delegate = new LineGridDelegate(StringGrid1);
+    StringGrid1->setItemDelegate(m_delegate);
     goodsLayout->addWidget(StringGrid1, 1);
 
     QWidget* panel10 = panel(goodsPanel, "Panel10", 50);
@@ -187,7 +201,7 @@ TFrame_SS_Sale_ShowDetail1::TFrame_SS_Sale_ShowDetail1(QWidget* parent) : Receip
         if (!m_updating && row >= 0 && col >= 0)
             StringGrid1SelectCell(col, row + 1);
     });
-    connect(delegate, &LineGridDelegate::enterPressed, this, &TFrame_SS_Sale_ShowDetail1::AdvanceCell);
+    connect(m_delegate, &LineGridDelegate::enterPressed, this, &TFrame_SS_Sale_ShowDetail1::AdvanceCell);
     connect(BoxGoods, &PickerComboBox::textTyped, this, [this](const QString& text) {
         m_lines.setCell(CurRow, caption::Code, text);
         refreshLine(CurRow);
@@ -249,6 +263,13 @@ TFrame_SS_Sale_ShowDetail1::TFrame_SS_Sale_ShowDetail1(QWidget* parent) : Receip
         else
             AdvanceCell();
     });
+
+    // The header, the grid with the boxes laid over its cells, the fields under the grid,
+    // the buttons.
+    QWidget* const tabOrder[] = {Edit9, StringGrid1, BoxGoods, BoxUnit, BoxRemark, Edit6, Edit3, Edit5,
+                                 BoxPrintStyle, SpeedButton1, CheckBox1, BitBtn4, BitBtn1, BitBtn2, BitBtn3};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     m_layout = BuiltInGridLayout();
 }
@@ -371,29 +392,36 @@ void TFrame_SS_Sale_ShowDetail1::placeGoodsList(int col, int line)
     GoodsDB->move(at.x(), above ? at.y() - 120 : at.y() + 22);
 }
 
+QComboBox* TFrame_SS_Sale_ShowDetail1::boxOf(const QString& defaultCaption) const
+{
+    if (defaultCaption == caption::Code)
+        return BoxGoods;
+    if (defaultCaption == caption::Unit)
+        return BoxUnit;
+    if (defaultCaption == caption::Remark)
+        return BoxRemark;
+    return nullptr;
+}
+
 void TFrame_SS_Sale_ShowDetail1::StringGrid1SelectCell(int col, int line)
 {
     CurCol = col;
     CurRow = line;
     const QString c = captionAt(col);
-    if (c == caption::Code) {
-        placeBox(BoxGoods, col, line);
-        BoxGoods->setEditText(m_lines.cell(line, caption::Code));
+    QComboBox* const cellBox = boxOf(c);
+    if (cellBox) {
+        placeBox(cellBox, col, line);
+        cellBox->setEditText(m_lines.cell(line, c));
+    }
+    if (cellBox == BoxGoods)
         placeGoodsList(col, line);
-    } else {
-        BoxGoods->hide();
-    }
-    if (c == caption::Unit) {
-        placeBox(BoxUnit, col, line);
-        BoxUnit->setEditText(m_lines.cell(line, caption::Unit));
-    } else {
-        BoxUnit->hide();
-    }
-    if (c == caption::Remark) {
-        placeBox(BoxRemark, col, line);
-        BoxRemark->setEditText(m_lines.cell(line, caption::Remark));
-    } else {
-        BoxRemark->hide();
+    for (QComboBox* box : {static_cast<QComboBox*>(BoxGoods), BoxUnit, BoxRemark}) {
+        if (box == cellBox)
+            continue;
+        // A hidden box that held the keyboard would pass it on to a cell of its own choice.
+        if (box->hasFocus())
+            StringGrid1->setFocus();
+        box->hide();
     }
     m_lines.RecalcLine(c, line);
     refreshLine(line);
@@ -408,9 +436,63 @@ void TFrame_SS_Sale_ShowDetail1::GoToCell(int col, int line)
         StringGrid1SelectCell(col, line);
     else
         StringGrid1->setCurrentCell(line - 1, col);
-    StringGrid1->setFocus();
-    if (QTableWidgetItem* item = StringGrid1->item(line - 1, col); item && (item->flags() & Qt::ItemIsEditable))
-        StringGrid1->editItem(item);
+    enterCurrentCell();
+}
+
+void TFrame_SS_Sale_ShowDetail1::enterCurrentCell()
+{
+    if (QComboBox* box = boxOf(captionAt(CurCol))) {
+        focusAtEnd(box);
+    } else {
+        StringGrid1->setFocus();
+        QTableWidgetItem* item = StringGrid1->item(CurRow - 1, CurCol);
+        if (item && (item->flags() & Qt::ItemIsEditable))
+            StringGrid1->editItem(item);
+    }
+}
+
+void TFrame_SS_Sale_ShowDetail1::handOverEditor()
+{
+    if (QWidget* editor = StringGrid1->indexWidget(StringGrid1->currentIndex()))
+        m_delegate->handOver(editor);
+}
+
+std::optional<std::pair<int, int>> TFrame_SS_Sale_ShowDetail1::tabCell(bool backward) const
+{
+    const int step = backward ? -1 : 1, lastCol = StringGrid1->columnCount() - 1;
+    int col = CurCol, line = CurRow;
+    for (;;) {
+        col += step;
+        if (col < 1 || col > lastCol) { // past the line's end: the other end of the next line
+            line += step;
+            if (line < 1 || line > StringGrid1->rowCount())
+                return std::nullopt;
+            col = backward ? lastCol : 1;
+        }
+        if (!StringGrid1->isColumnHidden(col))
+            return std::pair{col, line};
+    }
+}
+
+void TFrame_SS_Sale_ShowDetail1::leaveGrid(bool backward)
+{
+    if (QWidget* next = controlBeside(StringGrid1, this, !backward))
+        next->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
+bool TFrame_SS_Sale_ShowDetail1::gridTabKey(const QKeyEvent& key)
+{
+    if ((key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab) || (key.modifiers() & Qt::AltModifier))
+        return false;
+    const bool backward = key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier);
+    handOverEditor();
+    const std::optional<std::pair<int, int>> to =
+        key.modifiers() & Qt::ControlModifier ? std::nullopt : tabCell(backward);
+    if (to)
+        GoToCell(to->first, to->second);
+    else
+        leaveGrid(backward);
+    return true;
 }
 
 void TFrame_SS_Sale_ShowDetail1::AdvanceCell()
@@ -432,12 +514,7 @@ void TFrame_SS_Sale_ShowDetail1::AdvanceCell()
             }
             if (m_layout[size_t(c + 1)].visible()) {
                 StringGrid1->setCurrentCell(line - 1, c + 1);
-                const QString reached = captionAt(c + 1);
-                if (reached != caption::Code && reached != caption::Unit && reached != caption::Remark) {
-                    StringGrid1->setFocus();
-                    if (QTableWidgetItem* item = StringGrid1->item(line - 1, c + 1))
-                        StringGrid1->editItem(item);
-                }
+                enterCurrentCell();
                 break;
             }
         }
@@ -511,18 +588,21 @@ void TFrame_SS_Sale_ShowDetail1::N4Click()
 void TFrame_SS_Sale_ShowDetail1::Edit6Enter()
 {
     const QString code = Edit6->text();
-    if (!code.isEmpty()) {
-        if (const std::optional<GoodsPick> g = GoodsByBarcode(connection(), code)) {
-            fillFromGoods(CurRow, *g);
-            m_lines.RecalcLine(caption::Amount, CurRow);
-            refreshLine(CurRow);
-            showTotals();
-            if (CurRow < m_lines.lineCount())
-                ++CurRow;
-            StringGrid1SelectCell(1, CurRow);
-        } else {
-            ShowInfoBox(QStringLiteral("该条码的项目不存在，请在项目目录增加！"));
-        }
+    if (code.isEmpty()) {
+        // Nothing scanned: Enter goes on to the total, so the receipt is finished by Enter.
+        focusAtEnd(Edit3);
+        return;
+    }
+    if (const std::optional<GoodsPick> g = GoodsByBarcode(connection(), code)) {
+        fillFromGoods(CurRow, *g);
+        m_lines.RecalcLine(caption::Amount, CurRow);
+        refreshLine(CurRow);
+        showTotals();
+        if (CurRow < m_lines.lineCount())
+            ++CurRow;
+        StringGrid1SelectCell(1, CurRow);
+    } else {
+        ShowInfoBox(QStringLiteral("该条码的项目不存在，请在项目目录增加！"));
     }
     Edit6->clear();
     Edit6->setFocus();
@@ -626,6 +706,17 @@ void TFrame_SS_Sale_ShowDetail1::mousePressedSomewhere(QWidget* target)
 
 bool TFrame_SS_Sale_ShowDetail1::eventFilter(QObject* watched, QEvent* event)
 {
+    const auto insideGrid = [this, watched] {
+        return watched == StringGrid1
+            || (watched->isWidgetType() && StringGrid1->isAncestorOf(static_cast<QWidget*>(watched)));
+    };
+    if (event->type() == QEvent::KeyPress && insideGrid() && gridTabKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    if (watched == StringGrid1 && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            enterCurrentCell();
+    }
     const bool inGoods = watched == BoxGoods || watched == BoxGoods->lineEdit();
     if (inGoods && event->type() == QEvent::FocusOut)
         leaveGoodsBox();

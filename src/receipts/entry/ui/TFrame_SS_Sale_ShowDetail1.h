@@ -4,6 +4,11 @@
 #include "receipts/entry/GridLayout.h"
 #include "receipts/entry/ReceiptLineModel.h"
 
+#include <optional>
+#include <utility>
+
+class LineGridDelegate;
+class QKeyEvent;
 class QMenu;
 class QTableWidget;
 
@@ -33,6 +38,7 @@ public:
     // The grid column of a default caption; -1 when the layout has none.
     int ColumnOf(const QString& defaultCaption) const;
     void StringGrid1SelectCell(int col, int line);
+    // Makes the cell current and puts the keyboard into it: its box, or its editor.
     void GoToCell(int col, int line);
     void AdvanceCell();
     void PickGoods();
@@ -70,7 +76,20 @@ private:
     void leaveGoodsBox();
     void fillFromGoods(int line, const receipts::GoodsPick& goods);
     QString captionAt(int col) const;
+    // The box laid over the cells of a column (编号, 单位, 备注), if any.
+    QComboBox* boxOf(const QString& defaultCaption) const;
+    // The keyboard into the current cell: its box, or the grid with the cell's editor open.
+    void enterCurrentCell();
+    // Tab and Shift+Tab move from cell to cell and out of the grid past its first and last
+    // cell; Ctrl+Tab and Ctrl+Shift+Tab leave it from any cell. False for other keys.
+    bool gridTabKey(const QKeyEvent& key);
+    // The cell (column, line) that Tab or Shift+Tab reaches; none past either end.
+    std::optional<std::pair<int, int>> tabCell(bool backward) const;
+    void leaveGrid(bool backward);
+    // An open cell editor hands its text to the grid.
+    void handOverEditor();
 
+    LineGridDelegate* m_delegate = nullptr;
     receipts::GridLayout m_layout;
     receipts::ReceiptLineModel m_lines;
     std::vector<receipts::GoodsPick> m_goods;
