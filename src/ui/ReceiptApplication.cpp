@@ -2,10 +2,12 @@
 
 #include "InfoBox.h"
 #include "KeyboardRules.h"
+#include "WindowFocus.h"
 
 ReceiptApplication::ReceiptApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     InstallKeyboardRules();
+    InstallWindowFocusRules();
 }
 
 bool ReceiptApplication::notify(QObject* receiver, QEvent* event)
