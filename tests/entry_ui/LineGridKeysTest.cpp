@@ -1,4 +1,5 @@
 #include "MainWindowEntryFixture.h"
+#include "receipts/entry/ui/DropDownGrid.h"
 #include "receipts/entry/ui/PickerComboBox.h"
 #include "receipts/entry/ui/TFrame_SS_Sale_ShowDetail1.h"
 
@@ -198,4 +199,22 @@ TEST_F(LineGridKeys, KeysLeaveFromEveryKindOfCellAndKeepWhatWasTypedThere)
 
     ASSERT_NO_FATAL_FAILURE(saveByEnterFromTheBarcode());
     expectSavedWithOneLine(630, QStringLiteral("tablecode='CF' and qty=2 and price=315 and amt=630 and remark='a'"));
+}
+
+// The item list that typing a code opens goes away once the keyboard moves on, as a click
+// elsewhere closes it; it stays while the keyboard is in the item box.
+TEST_F(LineGridKeys, TheItemListClosesWhenTheKeyboardLeavesTheItemBox)
+{
+    ASSERT_NO_FATAL_FAILURE(typeStudentAndFirstLine());
+    for (const auto& [what, mods] : {std::pair{"Tab to the next cell", Qt::KeyboardModifiers()},
+                                     std::pair{"Ctrl+Tab out of the grid", Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+        SCOPED_TRACE(what);
+        ASSERT_NO_FATAL_FAILURE(enterCell(2, caption::Code));
+        type(QStringLiteral("X"));
+        ASSERT_TRUE(f->GoodsDB->isVisible());
+        ASSERT_TRUE(focusIn(f->BoxGoods)) << focusName().toStdString();
+        key(Qt::Key_Tab, mods);
+        EXPECT_FALSE(focusIn(f->BoxGoods)) << focusName().toStdString();
+        EXPECT_FALSE(f->GoodsDB->isVisible());
+    }
 }

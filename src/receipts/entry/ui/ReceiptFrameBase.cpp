@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -487,6 +488,14 @@ bool ReceiptFrameBase::eventFilter(QObject* watched, QEvent* event)
     }
     if (IsMouseButtonEvent(event->type())) {
         if (watched->isWidgetType())
+            mousePressedSomewhere(static_cast<QWidget*>(watched));
+        return false;
+    }
+    // The keyboard moving on to another control closes the lists as a click there does;
+    // the focus coming back with its window, or from a popup, leaves them as they are.
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             mousePressedSomewhere(static_cast<QWidget*>(watched));
         return false;
     }
