@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "core/CodeCounts.h"
 #include "core/SchemaUpgrade.h"
 #include "core/shell/DatabaseMaintenance.h"
 #include "platform/db/Connection.h"
@@ -6,6 +7,7 @@
 #include "receipts/entry/ReceiptWriter.h"
 
 #include <QFile>
+#include <sqlite3.h>
 
 // Stored-code states that outside tools and restores leave behind: the next receipt number
 // still follows the numbering rule, and no number is stored twice.
@@ -166,4 +168,177 @@ TEST_F(StaleCodeCounts, MarksOfTheLayoutBeforeAreUpgraded)
     conn().execute(QStringLiteral("delete from ss_sale where billcode in ('x110000','x11000Z')"));
     EXPECT_EQ(save().toStdString(), "x110001");
     EXPECT_EQ(storedTwice(), QStringList());
+}
+
+namespace {
+
+// Rows an outside SQLite tool adds to ss_sale: November's receipts 0091 to 0120. Before
+// that it copies the table into a new one of the same definition and renames that over it
+// (the triggers and indexes are gone), or drops its triggers; or, afterwards, it empties the
+// code counts.
+enum class Loss { RebuiltTable, DroppedTriggers, EmptiedCounts };
+
+void outsideTool(db::Connection& c, Loss loss)
+{
+    db::Query q(c);
+    q.open(QStringLiteral("select name from sqlite_master where type='trigger' and tbl_name='ss_sale'"));
+    QStringList triggers;
+    for (; !q.eof(); q.next())
+        triggers << q.asString(QStringLiteral("name"));
+    ASSERT_FALSE(triggers.isEmpty());
+    if (loss == Loss::DroppedTriggers) {
+        for (const QString& t : triggers)
+            q.execute(QStringLiteral("drop trigger ") + t);
+    } else if (loss == Loss::RebuiltTable) {
+        q.open(QStringLiteral("select sql from sqlite_master where type='table' and name='ss_sale'"));
+        QString definition = q.asString(QStringLiteral("sql"));
+        definition.replace(QStringLiteral("ss_sale"), QStringLiteral("ss_sale_new"));
+        // As SQLite's own recipe for changing a table does; other triggers name ss_sale.
+        c.execute(QStringLiteral("pragma legacy_alter_table=on"));
+        db::Transaction tx(c);
+        q.execute(definition);
+        q.execute(QStringLiteral("insert into ss_sale_new select * from ss_sale"));
+        q.execute(QStringLiteral("drop table ss_sale"));
+        q.execute(QStringLiteral("alter table ss_sale_new rename to ss_sale"));
+        tx.commit();
+    }
+    q.execute(QStringLiteral("with recursive n(i) as (select 91 union all select i+1 from n where i<120) "
+                             "insert into ss_sale(saleid,billcode,billdate,companyname,totalamt) "
+                             "select 1000+i,'SJ202611'||substr('0000'||i,-4),'2026-11-20','王五',100 from n"));
+    if (loss == Loss::EmptiedCounts)
+        q.execute(QStringLiteral("delete from xt_codetail"));
+}
+
+} // namespace
+
+// The counts behind the numbering are kept by triggers. A file whose triggers an outside tool
+// removed (or whose counts it emptied) is mended at the next start, by 修复数据库 and
+// 压缩数据库, and when it comes back as a restored backup: with 年月 and the sequence running
+// across dates, after November's SJ2026110120 the next codes are 0121 in December and 0122
+// in January.
+TEST_F(StaleCodeCounts, LostTriggersAreMadeAgainAndTheCountsRebuilt)
+{
+    enum class Then { Start, Repair, Compact, Restore };
+    const struct
+    {
+        const char* name;
+        Loss loss;
+        Then then;
+    } rows[] = {
+        {"table rebuilt, then a start", Loss::RebuiltTable, Then::Start},
+        {"triggers dropped, then a start", Loss::DroppedTriggers, Then::Start},
+        {"counts emptied, then a start", Loss::EmptiedCounts, Then::Start},
+        {"table rebuilt while running, then 修复数据库", Loss::RebuiltTable, Then::Repair},
+        {"table rebuilt while running, then 压缩数据库", Loss::RebuiltTable, Then::Compact},
+        {"a backup with its table rebuilt, restored", Loss::RebuiltTable, Then::Restore},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DisconnectDatabase();
+        testing_support::copyShippedDatabase(folder);
+        ConnectDatabase();
+        RunSchemaUpgrade();
+        clock.set(QDateTime(QDate(2026, 11, 20), QTime(9, 0)));
+        setReceiptRule(QStringLiteral("SJ"), QStringLiteral("年月"), false);
+        // November's first 90 receipts, counted as the program stores them.
+        conn().execute(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<90) "
+                                      "insert into ss_sale(saleid,billcode,billdate,companyname,totalamt) "
+                                      "select i,'SJ202611'||substr('0000'||i,-4),'2026-11-20','王五',100 from n"));
+        conn().execute(QStringLiteral("update xt_tablekey set maxkey=90 where tablename='ss_sale'"));
+        if (count(QStringLiteral("xt_tablekey"), QStringLiteral("tablename='ss_sale'")) == 0)
+            conn().execute(QStringLiteral("insert into xt_tablekey(tablename,maxkey) values('ss_sale',90)"));
+
+        const QString path = DatabasePath();
+        const QString backup = folder.file(QStringLiteral("b.bak"));
+        // The outside tool works on the file while the program is closed, on the running
+        // program's file, or on a backup.
+        db::Connection outside;
+        if (row.then == Then::Start) {
+            DisconnectDatabase();
+            outside.open(path);
+        } else if (row.then == Then::Restore) {
+            ASSERT_EQ(BackupDatabase(conn(), backup), BackupOutcome::Done);
+            outside.open(backup);
+        } else {
+            outside.open(path);
+        }
+        outsideTool(outside, row.loss);
+        outside.close();
+
+        switch (row.then) {
+        case Then::Start:
+            ConnectDatabase();
+            RunSchemaUpgrade();
+            break;
+        case Then::Repair: ASSERT_TRUE(RepairDatabase(conn())); break;
+        case Then::Compact: ASSERT_TRUE(CompactDatabaseFile(conn())); break;
+        case Then::Restore: ASSERT_EQ(RestoreDatabase(conn(), backup).outcome, RestoreOutcome::Restored); break;
+        }
+        clock.set(QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
+        EXPECT_EQ(save().toStdString(), "SJ2026120121");
+        // The triggers count again: January goes on from December's save.
+        clock.set(QDateTime(QDate(2027, 1, 4), QTime(8, 0)));
+        EXPECT_EQ(save().toStdString(), "SJ2027010122");
+        EXPECT_EQ(storedTwice(), QStringList());
+    }
+}
+
+// A start on a file whose triggers and counts are in order writes nothing to it.
+TEST_F(StaleCodeCounts, AStartOnASoundFileLeavesItUntouched)
+{
+    for (int i = 0; i < 3; ++i)
+        save();
+    DisconnectDatabase();
+    const QByteArray before = testing_support::readBytes(DatabasePath());
+    ConnectDatabase();
+    DisconnectDatabase();
+    EXPECT_EQ(testing_support::readBytes(DatabasePath()), before);
+    ConnectDatabase();
+}
+
+// The check at start notices each way the counts or their triggers can be off, and the
+// mending leaves the file as the upgrade makes it.
+TEST_F(StaleCodeCounts, TheCheckNoticesWhatIsOffAndTheMendPutsItRight)
+{
+    for (const char* code : {"SJ201704120001", "SJ201704120002", "x1"})
+        conn().execute(QStringLiteral("insert into ss_sale(saleid,billcode) values((select ifnull(max(saleid),0)+1 "
+                                      "from ss_sale),'%1')").arg(QLatin1String(code)));
+    const QString schema = QStringLiteral("select group_concat(type||name||ifnull(sql,''),'|') from "
+                                          "(select * from sqlite_master order by name)");
+    const QString counts = QStringLiteral("select (select group_concat(tablename||tail||n) from xt_codetail)||"
+                                          "(select group_concat(tablename||code||n) from xt_codeodd)||"
+                                          "(select group_concat(tablename||marksep||width) from xt_codeshape)");
+    const QString soundSchema = scalar(schema);
+    const QString soundCounts = scalar(counts);
+    ASSERT_TRUE(CodeCountsSound(conn()));
+    EXPECT_FALSE(MendCodeCounts(conn()));
+
+    const struct
+    {
+        const char* name;
+        const char* sql;
+    } rows[] = {
+        {"a count trigger missing", "drop trigger tr_aa_goods_codelookup_insert"},
+        {"the rule trigger missing", "drop trigger tr_xt_billconfig_codelookup"},
+        {"a mark trigger missing", "drop trigger tr_aa_staff_codemark_update"},
+        {"a trigger of another body",
+         "drop trigger tr_ss_sale_codelookup_delete; create trigger tr_ss_sale_codelookup_delete after delete on "
+         "ss_sale begin select 1; end"},
+        {"an index of the codes missing", "drop index ix_ss_sale_billcode_exact"},
+        {"a code not counted", "delete from xt_codetail where tail='0002'"},
+        {"a code counted twice", "update xt_codetail set n=n+1 where tail='0001'"},
+        {"a shape not the rule's", "update xt_codeshape set width=5 where tablename='ss_sale'"},
+        {"a rule without its shape", "delete from xt_codeshape where tablename='aa_company'"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        char* error = nullptr;
+        ASSERT_EQ(sqlite3_exec(conn().handle(), row.sql, nullptr, nullptr, &error), SQLITE_OK) << error;
+        EXPECT_FALSE(CodeCountsSound(conn()));
+        EXPECT_TRUE(MendCodeCounts(conn()));
+        EXPECT_TRUE(CodeCountsSound(conn()));
+        EXPECT_EQ(scalar(counts), soundCounts);
+        // The same triggers and indexes, by name and body, as the upgrade made them.
+        EXPECT_EQ(scalar(schema), soundSchema);
+    }
 }

@@ -1,6 +1,7 @@
 #include "DatabaseMaintenance.h"
 
 #include "MaintenanceFiles.h"
+#include "core/CodeCounts.h"
 #include "core/CodeMarks.h"
 #include "core/DataFolder.h"
 #include "core/DatabaseChecks.h"
@@ -87,8 +88,8 @@ bool isLiveDatabaseFile(const db::Connection& live, const QString& path)
     return false;
 }
 
-// Gives the incoming file the codes the live file has handed out. False when the incoming
-// file cannot take them.
+// Gives the incoming file the codes the live file has handed out, and the triggers and
+// counts an outside tool may have taken from it. False when the incoming file cannot take them.
 bool keepCodesTaken(db::Connection& live, const QString& incoming)
 {
     const QList<CodeMark> taken = CodesTaken(live);
@@ -96,6 +97,7 @@ bool keepCodesTaken(db::Connection& live, const QString& incoming)
         db::Connection c;
         c.open(incoming, db::OpenMode::ReadWrite);
         db::Transaction tx(c);
+        MendCodeCounts(c);
         KeepCodesTaken(c, taken);
         tx.commit();
         return true;
@@ -283,6 +285,12 @@ bool CompactDatabaseFile(db::Connection& live)
     files.remove(temp);
     files.remove(old);
     db::GateLock gate;
+    // The compacted copy gets the triggers and counts an outside tool may have taken; a file
+    // whose pages cannot be read for that is compacted as it is.
+    try {
+        MendCodeCounts(live);
+    } catch (const std::exception&) {
+    }
     bool ok = files.snapshot(live, temp);
     live.close();
     // The old file is copied to bak rather than renamed away, so the database name never
@@ -326,6 +334,8 @@ bool RepairDatabase(db::Connection& live)
                 q.execute(QStringLiteral("insert into xt_codemark select * from temp.kept_codemark"));
                 q.execute(QStringLiteral("drop table temp.kept_codemark"));
             }
+            // The code triggers as this program makes them, and counts built afresh.
+            RebuildCodeCounts(live);
             tx.commit();
         }
         CompactDatabaseFile(live);
