@@ -195,37 +195,48 @@ QString BackupFailureText(const QString& heading, const QString& problem, const 
     return text;
 }
 
-namespace {
-
-struct FileCheck
+QString DatabaseFileProblem(const QString& path)
 {
-    QString problem; // empty for a file start-up would take
-    QString reason;  // what the user is told of it, where the program can say it in their words
-};
-
-FileCheck checkDatabaseFile(const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        return {QStringLiteral("文件不存在"), {}};
+    const QString damaged = QStringLiteral("文件已损坏或不完整");
+    const QString unreadable = QStringLiteral("无法读取文件");
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QStringLiteral("文件不存在");
+    if (info.size() == 0)
+        return QStringLiteral("文件是空的");
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return unreadable;
+        if (!f.read(16).startsWith(QByteArrayLiteral("SQLite format 3\0")))
+            return QStringLiteral("文件不是数据库文件");
+    }
+    if (const auto fault = DatabaseFileFaultBeforeOpen(path))
+        return fault->fault() == DatabaseFault::Damaged ? damaged : unreadable;
     try {
         db::Connection c;
         c.open(path, db::OpenMode::ReadWrite);
-        if (IsNewerSchema(c))
-            return {QStringLiteral("数据文件来自更新版本的软件"), {}};
-        if (const QString unsound = SoundDatabaseProblem(c); !unsound.isEmpty())
-            return {unsound, {}};
-        const QString lacking = ProgramColumnsProblem(c);
-        return {lacking, lacking};
-    } catch (const std::exception& e) {
-        return {QString::fromUtf8(e.what()), {}};
+        // A file without any table of ours is no backup of it, whatever version it carries.
+        const QStringList missing = MissingProgramTables(c);
+        if (missing.size() == ProgramTableNames().size())
+            return QStringLiteral("文件中没有本软件的数据表");
+        if (IsNewerSchema(c)) {
+            db::Query q(c);
+            q.open(QStringLiteral("pragma user_version"));
+            return QStringLiteral("备份文件来自更新版本的软件（版本 %1），本软件只认 %2 及以下版本")
+                .arg(db::Query::toText(q.value(0)))
+                .arg(SchemaVersion);
+        }
+        if (!missing.isEmpty())
+            return QStringLiteral("文件中缺少本软件的数据表 ") + missing.join(QStringLiteral("、"));
+        if (!IntegrityProblems(c).isEmpty())
+            return damaged;
+        return ProgramColumnsProblem(c);
+    } catch (const db::DbError& e) {
+        return FaultOfError(e) == DatabaseFault::Damaged ? damaged : unreadable;
+    } catch (const std::exception&) {
+        return unreadable;
     }
-}
-
-} // namespace
-
-QString DatabaseFileProblem(const QString& path)
-{
-    return checkDatabaseFile(path).problem;
 }
 
 RestoreResult RestoreDatabase(db::Connection& live, const QString& backup)
@@ -243,10 +254,10 @@ RestoreResult RestoreDatabase(db::Connection& live, const QString& backup)
         files.remove(incoming);
         return result;
     }
-    if (const FileCheck check = checkDatabaseFile(incoming); !check.problem.isEmpty()) {
+    if (const QString refusal = DatabaseFileProblem(incoming); !refusal.isEmpty()) {
         files.remove(incoming);
         result.outcome = RestoreOutcome::NotABackup;
-        result.refusalReason = check.reason;
+        result.refusalReason = refusal;
         return result;
     }
     if (!keepCodesTaken(live, incoming)) {

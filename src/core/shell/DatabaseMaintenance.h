@@ -41,7 +41,8 @@ QString BackupFailureText(const QString& heading, const QString& problem, const 
 
 // Empty when the file is one of our databases that start-up would take (the program's
 // tables, integrity, the columns the program uses) from a layout this program knows, else
-// the reason.
+// the reason in the user's words (not a database, damaged, from a newer version, lacking
+// a table or column).
 QString DatabaseFileProblem(const QString& path);
 
 enum class RestoreOutcome
@@ -55,7 +56,7 @@ struct RestoreResult
 {
     RestoreOutcome outcome = RestoreOutcome::Failed;
     QString replacedKeptAs; // where the replaced database now lies (after a restore)
-    QString refusalReason;  // why the file is no backup, in the user's words, when that can be said
+    QString refusalReason;  // why the file is no backup, in the user's words (DatabaseFileProblem)
 };
 
 // Replaces the database file by a sound backup: copied beside the database first, checked,
