@@ -1,12 +1,16 @@
 // From process start to the main window shown (offscreen, the login answered by a timer)
-// against a fresh copy of the shipped database, next to a bare Qt program that shows an
-// empty QMainWindow. Both run as child processes of this benchmark, so start-up costs of
-// the process itself are in both figures.
+// against a fresh copy of the shipped database and of a file of 100,000 receipts, next to a
+// bare Qt program that shows an empty QMainWindow. All run as child processes of this
+// benchmark, so start-up costs of the process itself are in every figure. Beside them the
+// connection alone (ConnectDatabase, with its checks of the file) on the large file.
 #include "app/ProgramParts.h"
 #include "core/ProgramState.h"
+#include "core/SchemaUpgrade.h"
 #include "core/ShareDM.h"
 #include "core/ui/StartUp.h"
 #include "core/ui/TForm_Main.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/DataDir.h"
 #include "ui/ReceiptApplication.h"
 #include "ui/TForm_XT_MyHint.h"
@@ -64,15 +68,47 @@ int runBare(int argc, char** argv)
     return app.exec();
 }
 
-void runChild(benchmark::State& state, const QStringList& arguments, bool freshData)
+// The shipped file, upgraded, holding 100,000 receipts of five lines each, numbered as the
+// shipped rule numbers them (mark, date, four digits), a few hundred a day; made once.
+const QString& largeDatabase()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("velmodata18.0.mdb"));
+        QFile::copy(QStringLiteral(SR_SHIPPED_DB), file);
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        db::Connection c;
+        c.open(file);
+        RunSchemaUpgrade(c);
+        db::Transaction tx(c);
+        c.execute(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i+1 from n where i<100000), "
+            "d(i,day) as (select i,date('2020-01-01',(i/300)||' days') from n) "
+            "insert into ss_sale(saleid,billtype,billdate,billcode,opname,companyname,sex,stuclassname,totalamt,cnamt) "
+            "select i,0,day,'SJ'||replace(day,'-','')||substr('0000'||(i%300+1),-4),'op','学员'||(i%5000),'男','一班',"
+            "100,'壹佰元整' from d"));
+        c.execute(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i+1 from n where i<500000) "
+            "insert into ss_saledetail(saleid,saledetailid,tablecode,name,qty,price,amt) "
+            "select (i-1)/5+1,i,'X0'||((i-1)%5),'项目',1,20,20 from n"));
+        c.execute(QStringLiteral("insert or replace into xt_tablekey(tablename,maxkey) values('ss_sale',100000),"
+                                 "('ss_saledetail',500000)"));
+        tx.commit();
+        return file;
+    }();
+    return path;
+}
+
+// Runs the child; with a database, each run on a fresh copy of it.
+void runChild(benchmark::State& state, const QStringList& arguments, const QString& database = {})
 {
     QTemporaryDir dir;
     for (auto _ : state) {
-        if (freshData) {
+        if (!database.isEmpty()) {
             state.PauseTiming();
             const QString db = dir.filePath(QStringLiteral("velmodata18.0.mdb"));
             QFile::remove(db);
-            QFile::copy(QStringLiteral(SR_SHIPPED_DB), db);
+            QFile::copy(database, db);
             QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             state.ResumeTiming();
         }
@@ -81,7 +117,7 @@ void runChild(benchmark::State& state, const QStringList& arguments, bool freshD
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         child.setProcessEnvironment(env);
         QStringList args = arguments;
-        if (freshData)
+        if (!database.isEmpty())
             args << dir.path();
         child.start(QCoreApplication::applicationFilePath(), args);
         if (!child.waitForFinished(60000) || child.exitCode() != 0) {
@@ -93,18 +129,39 @@ void runChild(benchmark::State& state, const QStringList& arguments, bool freshD
 
 void BM_StartToMainWindow(benchmark::State& state)
 {
-    runChild(state, {QStringLiteral("--child-program")}, true);
+    runChild(state, {QStringLiteral("--child-program")}, QStringLiteral(SR_SHIPPED_DB));
+}
+
+void BM_StartToMainWindowOn100kReceipts(benchmark::State& state)
+{
+    runChild(state, {QStringLiteral("--child-program")}, largeDatabase());
 }
 
 void BM_BareQtMainWindow(benchmark::State& state)
 {
-    runChild(state, {QStringLiteral("--child-bare")}, false);
+    runChild(state, {QStringLiteral("--child-bare")});
+}
+
+// ConnectDatabase on the large file, as every start runs it.
+void BM_ConnectDatabaseOn100kReceipts(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QFile::copy(largeDatabase(), dir.filePath(QStringLiteral("velmodata18.0.mdb")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("velmodata18.0.mdb")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    State().AppDir = dir.path();
+    for (auto _ : state) {
+        ConnectDatabase();
+        DisconnectDatabase();
+    }
+    State().AppDir.clear();
 }
 
 } // namespace
 
 BENCHMARK(BM_StartToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+BENCHMARK(BM_StartToMainWindowOn100kReceipts)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 BENCHMARK(BM_BareQtMainWindow)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+BENCHMARK(BM_ConnectDatabaseOn100kReceipts)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
 
 int main(int argc, char** argv)
 {

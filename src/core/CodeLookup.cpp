@@ -142,13 +142,29 @@ QStringList CodeLookupSchema()
                        "n integer,primary key(tablename,tail))"),
         QStringLiteral("create table xt_codeodd (tablename varchar(50) collate nocase,code varchar(50),"
                        "n integer,primary key(tablename,code))"),
-        QStringLiteral("create index if not exists ix_aa_staff_tablecode on aa_staff(tablecode)"),
     };
+    return statements + CodeLookupIndexes() + CodeLookupTriggers() + fillStatements();
+}
+
+QStringList CodeLookupIndexes()
+{
+    QStringList statements;
+    for (const NumberedTable& t : NumberedTables) {
+        const QString table = QLatin1String(t.table);
+        const QString column = QLatin1String(t.column);
+        statements << QStringLiteral("create index if not exists ix_%1_%2 on %1(%2)").arg(table, column)
+                   << QStringLiteral("create index if not exists ix_%1_%2_exact on %1(%2 collate binary)").arg(table, column);
+    }
+    return statements;
+}
+
+QStringList CodeLookupTriggers()
+{
+    QStringList statements;
     for (const NumberedTable& t : NumberedTables) {
         const QString table = QLatin1String(t.table);
         const QString column = QLatin1String(t.column);
         statements
-            << QStringLiteral("create index ix_%1_%2_exact on %1(%2 collate binary)").arg(table, column)
             << QStringLiteral("create trigger tr_%1_codelookup_insert after insert on %1 begin %2 end")
                    .arg(table, countIn(table, QStringLiteral("new.") + column))
             << QStringLiteral("create trigger tr_%1_codelookup_delete after delete on %1 begin %2 end")
@@ -157,15 +173,18 @@ QStringList CodeLookupSchema()
                    .arg(table, column, countOut(table, QStringLiteral("old.") + column),
                         countIn(table, QStringLiteral("new.") + column));
     }
-    const QStringList fill = fillStatements();
     statements << QStringLiteral(
                       "create trigger tr_xt_billconfig_codelookup after update of billmark,separator,startno,tablename "
                       "on xt_billconfig when ifnull(old.billmark,'')||ifnull(old.separator,'') is not "
                       "ifnull(new.billmark,'')||ifnull(new.separator,'') or length(old.startno) is not "
                       "length(new.startno) or old.tablename is not new.tablename begin %1; end")
-                      .arg(fill.join(QStringLiteral("; ")))
-               << fill;
+                      .arg(fillStatements().join(QStringLiteral("; ")));
     return statements;
+}
+
+QStringList CodeCountFill()
+{
+    return fillStatements();
 }
 
 std::optional<QString> HighestAfterPrefix(db::Connection& connection, const CodeLookupRule& rule)

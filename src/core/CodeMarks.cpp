@@ -4,62 +4,129 @@
 
 namespace {
 
-// Ends an insert into xt_codemark: a mark is only ever raised, never lowered.
-const QString RaiseMark = QStringLiteral(
-    " on conflict(tablename,head) do update set code=excluded.code where excluded.code>xt_codemark.code");
+// The number of a code as the numbering reads it: its trailing run of digits (0 for none).
+QString numberOf(const QString& code)
+{
+    return QStringLiteral("cast(substr(%1,length(rtrim(%1,'0123456789'))+1) as integer)").arg(code);
+}
+
+// Ends an insert into xt_codemark: a mark is only ever raised, never lowered; kind 2 by its
+// number, the others as text.
+const QString RaiseMark = QStringLiteral(" on conflict(tablename,head,kind) do update set code=excluded.code where "
+                                         "case when excluded.kind=2 then %1>%2 else excluded.code>xt_codemark.code end")
+                              .arg(numberOf(QStringLiteral("excluded.code")), numberOf(QStringLiteral("xt_codemark.code")));
+
+// The sequence width of the table's rule.
+QString widthOf(const QString& table)
+{
+    return QStringLiteral("ifnull((select length(startno) from xt_billconfig where tablename='%1'),0)").arg(table);
+}
 
 // The head of a code: the code without the sequence width of its table's rule.
 QString headOf(const QString& table, const QString& code)
 {
-    return QStringLiteral("substr(%2,1,max(length(%2)-ifnull((select length(startno) from xt_billconfig "
-                          "where tablename='%1'),0),0))")
-        .arg(table, code);
+    return QStringLiteral("substr(%2,1,max(length(%2)-%1,0))").arg(widthOf(table), code);
 }
 
-// Keeps the old code as the mark of its prefix when it is above the one kept. The prefix is
-// the code without the rule's sequence width, so one row stands for a whole day, month or
-// year of codes; a code of another length gets a row of its own.
-QString markStatement(const QString& table, const QString& column)
+// The marks of a set of codes of the table (`codes` selects them as "code"): per head, the
+// highest of each kind, as rows (tablename, head, kind, code). A code whose trailing digits
+// reach into its head has a sequence part of digits only (kind 1).
+QString marksOf(const QString& table, const QString& codes)
 {
-    const QString old = QStringLiteral("old.") + column;
-    return QStringLiteral("insert into xt_codemark(tablename,head,code)values('%1',%2,%3)").arg(table, headOf(table, old), old)
-        + RaiseMark + QLatin1Char(';');
+    const QString each = QStringLiteral("select code collate binary as c,%1 as h,"
+                                        "length(code)-length(rtrim(code,'0123456789')) as d,%2 as r,%3 as w "
+                                        "from (%4) where ifnull(code,'')<>''")
+                             .arg(headOf(table, QStringLiteral("code")), numberOf(QStringLiteral("code")),
+                                  widthOf(table), codes);
+    return QStringLiteral("select '%1' as tablename,h as head,0 as kind,max(c) as code from (%2) group by h "
+                          "union all select '%1',h,1,max(c) from (%2) where d>=w group by h "
+                          "union all select '%1',h,2,c from (select h,c,max(r) from (%2) where d<w group by h)")
+        .arg(table, each);
+}
+
+// The marks of one code `x` of the table: as the highest text of its head and as the highest
+// of its kind, 1 or 2. A trigger's single code needs no grouping.
+QString marksOfOne(const QString& table, const QString& x)
+{
+    const QString one = QStringLiteral("select %1 collate binary as c,%2 as h,"
+                                       "length(%1)-length(rtrim(%1,'0123456789'))>=%3 as digitsOnly")
+                            .arg(x, headOf(table, x), widthOf(table));
+    return QStringLiteral("select '%1',h,0,c from (%2) union all select '%1',h,2-digitsOnly,c from (%2)").arg(table, one);
+}
+
+QString insertMarks(const QString& marks)
+{
+    return QStringLiteral("insert into xt_codemark(tablename,head,kind,code) select * from (%1) where true").arg(marks)
+        + RaiseMark;
+}
+
+const QString MarkTable = QStringLiteral("create table xt_codemark (tablename varchar(50) collate nocase,"
+                                         "head varchar(50),kind integer,code varchar(50),primary key(tablename,head,kind))");
+
+QString triggerName(const QString& table, const char* event)
+{
+    return QStringLiteral("tr_%1_codemark_%2").arg(table, QLatin1String(event));
 }
 
 } // namespace
 
-QStringList CodeMarkSchema()
+QStringList CodeMarkTriggers()
 {
-    QStringList statements = {QStringLiteral(
-        "create table xt_codemark (tablename varchar(50) collate nocase,head varchar(50),code varchar(50),"
-        "primary key(tablename,head))")};
+    QStringList statements;
     for (const NumberedTable& t : NumberedTables) {
         const QString table = QString::fromLatin1(t.table);
         const QString column = QString::fromLatin1(t.column);
-        const QString mark = markStatement(table, column);
-        statements << QStringLiteral("create trigger tr_%1_codemark_delete after delete on %1 when ifnull(old.%2,'')<>'' "
-                                     "begin %3 end")
-                          .arg(table, column, mark)
-                   << QStringLiteral("create trigger tr_%1_codemark_update after update of %2 on %1 "
-                                     "when ifnull(old.%2,'')<>'' and old.%2 is not new.%2 begin %3 end")
-                          .arg(table, column, mark);
+        // The code that leaves is kept as a mark when it is above the one kept for its head.
+        const QString mark = insertMarks(marksOfOne(table, QStringLiteral("old.") + column));
+        statements << QStringLiteral("create trigger %1 after delete on %2 when ifnull(old.%3,'')<>'' begin %4; end")
+                          .arg(triggerName(table, "delete"), table, column, mark)
+                   << QStringLiteral("create trigger %1 after update of %3 on %2 "
+                                     "when ifnull(old.%3,'')<>'' and old.%3 is not new.%3 begin %4; end")
+                          .arg(triggerName(table, "update"), table, column, mark);
     }
     return statements;
 }
 
+QStringList CodeMarkSchema()
+{
+    return QStringList{MarkTable} + CodeMarkTriggers();
+}
+
+QStringList CodeMarkReshape()
+{
+    QStringList statements;
+    for (const NumberedTable& t : NumberedTables) {
+        const QString table = QString::fromLatin1(t.table);
+        statements << QStringLiteral("drop trigger if exists ") + triggerName(table, "delete")
+                   << QStringLiteral("drop trigger if exists ") + triggerName(table, "update");
+    }
+    statements << QStringLiteral("create temp table codemark_before as select tablename,code from xt_codemark")
+               << QStringLiteral("drop table xt_codemark") << MarkTable;
+    for (const NumberedTable& t : NumberedTables) {
+        const QString table = QString::fromLatin1(t.table);
+        statements << insertMarks(
+            marksOf(table, QStringLiteral("select code from temp.codemark_before where tablename='%1'").arg(table)));
+    }
+    return statements + QStringList{QStringLiteral("drop table temp.codemark_before")} + CodeMarkTriggers();
+}
+
 QString DeletedReceiptMarksStatement()
 {
-    return QStringLiteral("insert into xt_codemark(tablename,head,code) select 'ss_sale',head,max(billcode) from "
-                          "(select billcode,%1 as head from xt_log where opcontent like '【删除】单据%' "
-                          "and ifnull(billcode,'')<>'') where true group by head")
-               .arg(headOf(QStringLiteral("ss_sale"), QStringLiteral("billcode")))
-        + RaiseMark;
+    return insertMarks(marksOf(QStringLiteral("ss_sale"),
+                               QStringLiteral("select billcode as code from xt_log where opcontent like '【删除】单据%'")));
 }
 
 bool HasCodeMarks(db::Connection& connection)
 {
     db::Query q(connection);
     q.open(QStringLiteral("select count(*) as n from sqlite_master where type='table' and name='xt_codemark'"));
+    return q.asInt(QStringLiteral("n")) > 0;
+}
+
+bool HasCodeMarkKinds(db::Connection& connection)
+{
+    db::Query q(connection);
+    q.open(QStringLiteral("select count(*) as n from pragma_table_info('xt_codemark') where name='kind'"));
     return q.asInt(QStringLiteral("n")) > 0;
 }
 
@@ -74,36 +141,39 @@ void ForgetCodeMarks(db::Connection& connection, const QStringList& tables)
 
 QList<CodeMark> CodesTaken(db::Connection& connection)
 {
-    QList<CodeMark> marks;
-    auto collect = [&](const QString& sql) {
+    bool marks = false;
+    try {
+        marks = HasCodeMarks(connection);
+    } catch (const std::exception&) {
+    }
+    QList<CodeMark> taken;
+    for (const NumberedTable& t : NumberedTables) {
+        const QString table = QString::fromLatin1(t.table);
+        QString codes = QStringLiteral("select %1 as code from %2").arg(QLatin1String(t.column), table);
+        if (marks)
+            codes += QStringLiteral(" union all select code from xt_codemark where tablename='%1'").arg(table);
         try {
             db::Query q(connection);
-            for (q.open(sql); !q.eof(); q.next())
-                marks.append({q.asString(QStringLiteral("tablename")), q.asString(QStringLiteral("head")),
+            for (q.open(marksOf(table, codes)); !q.eof(); q.next())
+                taken.append({table, q.asString(QStringLiteral("head")), q.asInt(QStringLiteral("kind")),
                               q.asString(QStringLiteral("code"))});
         } catch (const std::exception&) {
         }
-    };
-    collect(QStringLiteral("select tablename,head,code from xt_codemark")); // none in an older file
-    for (const NumberedTable& t : NumberedTables) {
-        const QString table = QString::fromLatin1(t.table);
-        const QString column = QString::fromLatin1(t.column);
-        collect(QStringLiteral("select '%1' as tablename,head,max(code) as code from "
-                               "(select %2 as code,%3 as head from %1 where ifnull(%2,'')<>'') group by head")
-                    .arg(table, column, headOf(table, column)));
     }
-    return marks;
+    return taken;
 }
 
 void KeepCodesTaken(db::Connection& connection, const QList<CodeMark>& marks)
 {
     db::Query q(connection);
-    if (!HasCodeMarks(connection)) {
-        for (const QString& sql : CodeMarkSchema())
-            q.execute(sql);
-        q.execute(DeletedReceiptMarksStatement());
-    }
+    QStringList layout;
+    if (!HasCodeMarks(connection))
+        layout = CodeMarkSchema() + QStringList{DeletedReceiptMarksStatement()};
+    else if (!HasCodeMarkKinds(connection))
+        layout = CodeMarkReshape();
+    for (const QString& sql : layout)
+        q.execute(sql);
     for (const CodeMark& m : marks)
-        q.execute(QStringLiteral("insert into xt_codemark(tablename,head,code)values(?,?,?)") + RaiseMark,
-                  {m.table, m.head, m.code});
+        q.execute(QStringLiteral("insert into xt_codemark(tablename,head,kind,code)values(?,?,?,?)") + RaiseMark,
+                  {m.table, m.head, m.kind, m.code});
 }

@@ -31,6 +31,11 @@ QString checkRows(db::Connection& connection, const QString& pragma)
 
 } // namespace
 
+const QStringList& ProgramTableNames()
+{
+    return ProgramTables;
+}
+
 quint32 DatabaseHeaderNumber(const QByteArray& header, int at, int size)
 {
     quint32 value = 0;
@@ -39,7 +44,7 @@ quint32 DatabaseHeaderNumber(const QByteArray& header, int at, int size)
     return value;
 }
 
-QString ProgramTablesProblem(db::Connection& connection)
+QStringList MissingProgramTables(db::Connection& connection)
 {
     db::Query q(connection);
     q.open(QStringLiteral("select lower(name) as name from sqlite_master where type='table'"));
@@ -50,6 +55,12 @@ QString ProgramTablesProblem(db::Connection& connection)
     for (const QString& table : ProgramTables)
         if (!present.contains(table))
             missing << table;
+    return missing;
+}
+
+QString ProgramTablesProblem(db::Connection& connection)
+{
+    const QStringList missing = MissingProgramTables(connection);
     if (missing.isEmpty())
         return {};
     return QStringLiteral("the program's tables are missing: ") + missing.join(QLatin1Char(','));

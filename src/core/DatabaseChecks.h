@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace db { class Connection; }
 
@@ -14,6 +15,9 @@ quint32 DatabaseHeaderNumber(const QByteArray& header, int at, int size);
 // Empty when the file holds every table of the program's oldest layout, else the reason
 // naming the missing ones: a file without one of them is no database of this program.
 QString ProgramTablesProblem(db::Connection& connection);
+// The tables of the oldest layout, and those of them that the file lacks.
+const QStringList& ProgramTableNames();
+QStringList MissingProgramTables(db::Connection& connection);
 
 // The rows of "pragma integrity_check" other than "ok"; empty for a sound database.
 QString IntegrityProblems(db::Connection& connection);

@@ -137,6 +137,11 @@ void RunSchemaUpgrade(db::Connection& c)
     if (columnMissing(c, QStringLiteral("select head from xt_codemark limit 1")))
         runStep(c, CodeMarkSchema());
 
+    // Step 12 (before the log is read into the marks): a head keeps the highest number
+    // beside the highest text, in a file whose marks kept one code per head.
+    if (columnMissing(c, QStringLiteral("select kind from xt_codemark limit 1")))
+        runStep(c, CodeMarkReshape());
+
     // Step 9: the indexes behind the lists' date ranges (today, this month), also for files
     // made before the lists needed them.
     if (rowMissing(c, QStringLiteral("select 1 where (select count(*) from sqlite_master where type='index' and "

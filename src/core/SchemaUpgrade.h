@@ -12,5 +12,5 @@ void RunSchemaUpgrade(); // on ShareDM1->ShareConn
 
 // The user_version of a file this program has brought up to date. A file with a higher one
 // was made by a newer version of the program, whose layout this one does not know.
-constexpr int SchemaVersion = 1;
+constexpr int SchemaVersion = 2;
 bool IsNewerSchema(db::Connection& connection);

@@ -1,5 +1,6 @@
 #include "ShareDM.h"
 
+#include "CodeCounts.h"
 #include "ProgramState.h"
 #include "ReportFunctions.h"
 #include "DatabaseChecks.h"
@@ -66,6 +67,12 @@ QString ConnectDatabase()
         if (!fault)
             throw;
         throw DatabaseFaultError(*fault, path, e.message(), e.code());
+    }
+    // Triggers an outside tool removed are made again and stale code counts rebuilt. A file
+    // that cannot be read or written here (damaged pages) starts as it is, for 修复数据库.
+    try {
+        MendCodeCounts(dm->ShareConn);
+    } catch (const std::exception&) {
     }
     ShareDM1 = dm.release();
     QStringList notices;

@@ -46,7 +46,8 @@ void SetShareConnBusyWait(std::shared_ptr<db::BusyWait> wait);
 // missing, damaged, empty, not ours, read-only or locked is refused with a
 // DatabaseFaultError in the user's words, and nothing is written to it. A journal beside the
 // file that is not its own is set aside first (JournalGuard); the user's notice of that is
-// returned, else an empty text.
+// returned, else an empty text. Code counts an outside tool left stale are mended
+// (CodeCounts.h).
 QString ConnectDatabase();
 // Frees ShareDM1 (process end, tests).
 void DisconnectDatabase();

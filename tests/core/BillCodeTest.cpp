@@ -134,8 +134,10 @@ TEST_F(BillCode, CodesOfDeletedOrRenumberedRecordsAreNotGivenAgain)
         q.execute(QStringLiteral("update %1 set %2='手工' where %3=901").arg(table, column, QLatin1String(c.key)));
         EXPECT_EQ(NextBillCode(c.rule), QLatin1String(c.afterRenumber)) << c.table << " after renumbering";
     }
-    // One mark per table and prefix, however many codes left it.
-    EXPECT_EQ(count("xt_codemark"), 4);
+    // Per table and prefix the highest code as text and the highest number (here the same
+    // code), however many codes left it.
+    EXPECT_EQ(count("xt_codemark"), 8);
+    EXPECT_EQ(count("xt_codemark", "kind=0"), 4);
 }
 
 TEST_F(BillCode, PerPrefixMarksKeepEachPeriodApart)

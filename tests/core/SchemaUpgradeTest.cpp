@@ -113,7 +113,7 @@ TEST_F(SchemaUpgrade, BringsTheOldestLayoutUpToDateAndThenChangesNothing)
     EXPECT_EQ(scalar("select companyname||'|'||sendtype||'|'||defaulttemplet||'|'||webname from sm_smsconfig"), "岚帆软件|0|0|");
 
     // The marks of codes that left their tables, kept by triggers on the four numbered tables.
-    EXPECT_EQ(columns(conn(), "xt_codemark").join(','), "tablename,head,code");
+    EXPECT_EQ(columns(conn(), "xt_codemark").join(','), "tablename,head,kind,code");
     EXPECT_EQ(count("sqlite_master", "type='trigger' and tbl_name in ('ss_sale','aa_company','aa_goods','aa_staff') "
                                      "and name like '%codemark%'"),
               8);

@@ -451,9 +451,19 @@ TEST_F(Maintenance, RestoreRefusesWhatItCannotUse)
     const QString damaged = folder.file(QStringLiteral("damaged.bak"));
     ASSERT_TRUE(QFile::copy(backup, damaged));
     ASSERT_GT(testing_support::damageTablePages(damaged, QStringLiteral("g_config"), 1), 0);
+    const QString noLog = folder.file(QStringLiteral("nolog.bak"));
+    ASSERT_TRUE(QFile::copy(backup, noLog));
+    {
+        db::Connection c;
+        c.open(noLog);
+        c.execute(QStringLiteral("drop table xt_log"));
+    }
     exec(QStringLiteral("insert into aa_unit(unitid,name) values(1,'个')"));
 
-    const QString notABackup = QStringLiteral("所选文件不是有效的备份文件！");
+    // Every refusal says why.
+    auto refused = [](const QString& reason) {
+        return QStringLiteral("所选文件不是有效的备份文件！\r\n原因：") + reason + QStringLiteral("。");
+    };
     const QString failed = QStringLiteral("恢复过程中出现异常！请退出系统再试一次。");
     struct Case
     {
@@ -463,11 +473,21 @@ TEST_F(Maintenance, RestoreRefusesWhatItCannotUse)
         QString message;
     };
     for (const Case& c :
-         {Case{junk, false, false, notABackup}, Case{empty, false, false, notABackup},
-          Case{foreign, false, false, notABackup}, Case{optionsOnly, false, false, notABackup},
-          Case{truncated, false, false, notABackup}, Case{newer, false, false, notABackup},
-          Case{damaged, false, false, notABackup}, Case{backup, true, false, failed},
-          Case{backup, false, true, failed}}) {
+         {Case{junk, false, false, refused(QStringLiteral("文件不是数据库文件"))},
+          Case{empty, false, false, refused(QStringLiteral("文件是空的"))},
+          Case{foreign, false, false, refused(QStringLiteral("文件中没有本软件的数据表"))},
+          Case{optionsOnly, false, false,
+               refused(QStringLiteral("文件中缺少本软件的数据表 ss_sale、ss_saledetail、aa_company、aa_stuclass、aa_unit、"
+                                      "aa_chargetype、aa_remark、aa_goods、aa_goodstype、aa_staff、pr_printcfg、xt_tablekey、"
+                                      "xt_log、xt_billconfig、xt_userinfo、xt_userloginpwd、g_config"))},
+          Case{noLog, false, false, refused(QStringLiteral("文件中缺少本软件的数据表 xt_log"))},
+          Case{truncated, false, false, refused(QStringLiteral("文件已损坏或不完整"))},
+          Case{newer, false, false,
+               refused(QStringLiteral("备份文件来自更新版本的软件（版本 %1），本软件只认 %2 及以下版本")
+                           .arg(SchemaVersion + 1)
+                           .arg(SchemaVersion))},
+          Case{damaged, false, false, refused(QStringLiteral("文件已损坏或不完整"))},
+          Case{backup, true, false, failed}, Case{backup, false, true, failed}}) {
         SCOPED_TRACE(c.chosen.toStdString());
         const QByteArray live = testing_support::readBytes(db());
         const QByteArray chosen = testing_support::readBytes(c.chosen);

@@ -1,6 +1,7 @@
 #include "DatabaseMaintenance.h"
 
 #include "MaintenanceFiles.h"
+#include "core/CodeCounts.h"
 #include "core/CodeMarks.h"
 #include "core/DataFolder.h"
 #include "core/DatabaseChecks.h"
@@ -87,8 +88,8 @@ bool isLiveDatabaseFile(const db::Connection& live, const QString& path)
     return false;
 }
 
-// Gives the incoming file the codes the live file has handed out. False when the incoming
-// file cannot take them.
+// Gives the incoming file the codes the live file has handed out, and the triggers and
+// counts an outside tool may have taken from it. False when the incoming file cannot take them.
 bool keepCodesTaken(db::Connection& live, const QString& incoming)
 {
     const QList<CodeMark> taken = CodesTaken(live);
@@ -96,6 +97,7 @@ bool keepCodesTaken(db::Connection& live, const QString& incoming)
         db::Connection c;
         c.open(incoming, db::OpenMode::ReadWrite);
         db::Transaction tx(c);
+        MendCodeCounts(c);
         KeepCodesTaken(c, taken);
         tx.commit();
         return true;
@@ -193,37 +195,48 @@ QString BackupFailureText(const QString& heading, const QString& problem, const 
     return text;
 }
 
-namespace {
-
-struct FileCheck
+QString DatabaseFileProblem(const QString& path)
 {
-    QString problem; // empty for a file start-up would take
-    QString reason;  // what the user is told of it, where the program can say it in their words
-};
-
-FileCheck checkDatabaseFile(const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        return {QStringLiteral("文件不存在"), {}};
+    const QString damaged = QStringLiteral("文件已损坏或不完整");
+    const QString unreadable = QStringLiteral("无法读取文件");
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QStringLiteral("文件不存在");
+    if (info.size() == 0)
+        return QStringLiteral("文件是空的");
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return unreadable;
+        if (!f.read(16).startsWith(QByteArrayLiteral("SQLite format 3\0")))
+            return QStringLiteral("文件不是数据库文件");
+    }
+    if (const auto fault = DatabaseFileFaultBeforeOpen(path))
+        return fault->fault() == DatabaseFault::Damaged ? damaged : unreadable;
     try {
         db::Connection c;
         c.open(path, db::OpenMode::ReadWrite);
-        if (IsNewerSchema(c))
-            return {QStringLiteral("数据文件来自更新版本的软件"), {}};
-        if (const QString unsound = SoundDatabaseProblem(c); !unsound.isEmpty())
-            return {unsound, {}};
-        const QString lacking = ProgramColumnsProblem(c);
-        return {lacking, lacking};
-    } catch (const std::exception& e) {
-        return {QString::fromUtf8(e.what()), {}};
+        // A file without any table of ours is no backup of it, whatever version it carries.
+        const QStringList missing = MissingProgramTables(c);
+        if (missing.size() == ProgramTableNames().size())
+            return QStringLiteral("文件中没有本软件的数据表");
+        if (IsNewerSchema(c)) {
+            db::Query q(c);
+            q.open(QStringLiteral("pragma user_version"));
+            return QStringLiteral("备份文件来自更新版本的软件（版本 %1），本软件只认 %2 及以下版本")
+                .arg(db::Query::toText(q.value(0)))
+                .arg(SchemaVersion);
+        }
+        if (!missing.isEmpty())
+            return QStringLiteral("文件中缺少本软件的数据表 ") + missing.join(QStringLiteral("、"));
+        if (!IntegrityProblems(c).isEmpty())
+            return damaged;
+        return ProgramColumnsProblem(c);
+    } catch (const db::DbError& e) {
+        return FaultOfError(e) == DatabaseFault::Damaged ? damaged : unreadable;
+    } catch (const std::exception&) {
+        return unreadable;
     }
-}
-
-} // namespace
-
-QString DatabaseFileProblem(const QString& path)
-{
-    return checkDatabaseFile(path).problem;
 }
 
 RestoreResult RestoreDatabase(db::Connection& live, const QString& backup)
@@ -241,10 +254,10 @@ RestoreResult RestoreDatabase(db::Connection& live, const QString& backup)
         files.remove(incoming);
         return result;
     }
-    if (const FileCheck check = checkDatabaseFile(incoming); !check.problem.isEmpty()) {
+    if (const QString refusal = DatabaseFileProblem(incoming); !refusal.isEmpty()) {
         files.remove(incoming);
         result.outcome = RestoreOutcome::NotABackup;
-        result.refusalReason = check.reason;
+        result.refusalReason = refusal;
         return result;
     }
     if (!keepCodesTaken(live, incoming)) {
@@ -283,6 +296,12 @@ bool CompactDatabaseFile(db::Connection& live)
     files.remove(temp);
     files.remove(old);
     db::GateLock gate;
+    // The compacted copy gets the triggers and counts an outside tool may have taken; a file
+    // whose pages cannot be read for that is compacted as it is.
+    try {
+        MendCodeCounts(live);
+    } catch (const std::exception&) {
+    }
     bool ok = files.snapshot(live, temp);
     live.close();
     // The old file is copied to bak rather than renamed away, so the database name never
@@ -326,6 +345,8 @@ bool RepairDatabase(db::Connection& live)
                 q.execute(QStringLiteral("insert into xt_codemark select * from temp.kept_codemark"));
                 q.execute(QStringLiteral("drop table temp.kept_codemark"));
             }
+            // The code triggers as this program makes them, and counts built afresh.
+            RebuildCodeCounts(live);
             tx.commit();
         }
         CompactDatabaseFile(live);

@@ -41,7 +41,8 @@ QString BackupFailureText(const QString& heading, const QString& problem, const 
 
 // Empty when the file is one of our databases that start-up would take (the program's
 // tables, integrity, the columns the program uses) from a layout this program knows, else
-// the reason.
+// the reason in the user's words (not a database, damaged, from a newer version, lacking
+// a table or column).
 QString DatabaseFileProblem(const QString& path);
 
 enum class RestoreOutcome
@@ -55,11 +56,12 @@ struct RestoreResult
 {
     RestoreOutcome outcome = RestoreOutcome::Failed;
     QString replacedKeptAs; // where the replaced database now lies (after a restore)
-    QString refusalReason;  // why the file is no backup, in the user's words, when that can be said
+    QString refusalReason;  // why the file is no backup, in the user's words (DatabaseFileProblem)
 };
 
 // Replaces the database file by a sound backup: copied beside the database first, checked,
-// given the live file's taken codes (so no number is handed out twice), then renamed over
+// given the live file's taken codes (so no number is handed out twice) and the code
+// triggers and counts an outside tool may have taken from it, then renamed over
 // it while the connection is closed and the database gate held. The replaced file is kept
 // in the data folder as "<yyyy-mm-dd_hhmmss>_恢复前_data.bak". What an earlier restore
 // stopped midway left is settled first; a stop at any point leaves the old file or the new
@@ -68,11 +70,13 @@ struct RestoreResult
 // first and ends the program after a success.
 RestoreResult RestoreDatabase(db::Connection& live, const QString& backup);
 
-// Compacts the database: VACUUM INTO temp.mdb, the old file kept as "bak", the compacted
+// Compacts the database: code triggers and counts mended where an outside tool left them
+// stale (CodeCounts.h), VACUUM INTO temp.mdb, the old file kept as "bak", the compacted
 // copy renamed over the database, the connection opened again. The database file is never
 // missing: a failed step leaves it as it was.
 bool CompactDatabaseFile(db::Connection& live);
 
-// Copies every user table out and back in one transaction, compacts the file and checks its
-// integrity. On failure the copies are rolled back and one line goes to the error log.
+// Copies every user table out and back in one transaction, makes the code triggers again
+// and rebuilds the code counts, compacts the file and checks its integrity. On failure the
+// copies are rolled back and one line goes to the error log.
 bool RepairDatabase(db::Connection& live);
