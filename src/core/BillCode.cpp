@@ -32,7 +32,7 @@ Rule readRule(db::Query& q, int ruleId)
     r.mark = q.asString(QStringLiteral("billmark"));
     r.codeType = q.asString(QStringLiteral("codetype"));
     r.separator = q.asString(QStringLiteral("separator"));
-    r.width = int(q.asString(QStringLiteral("startno")).size());
+    r.width = SqlTextLength(q.asString(QStringLiteral("startno")));
     r.table = q.asString(QStringLiteral("tablename"));
     r.dateSeparator = q.asBool(QStringLiteral("dateseparator"));
     r.perPrefix = q.asBool(QStringLiteral("notype"));
@@ -121,7 +121,7 @@ QString NextBillCode(db::Connection& connection, int ruleId)
         if (!found) {
             const QString pattern = QStringLiteral("%") + prefix + QStringLiteral("%");
             q.open(QStringLiteral("select max(substr(code,?)) as maxbillcode from %1 where code like ?").arg(source),
-                   db::Params{int(prefix.size()) + 1} + sourceParams + db::Params{pattern});
+                   db::Params{SqlTextLength(prefix) + 1} + sourceParams + db::Params{pattern});
         }
     } else {
         found = HighestTail(connection, lookup);
@@ -155,7 +155,7 @@ QString NextBillCode(db::Connection& connection, int ruleId)
         if (!sharing) {
             sharing.emplace();
             for (q.open(QStringLiteral("select code from %1 where substr(code,1,?)=?").arg(source),
-                        sourceParams + db::Params{int(prefix.size()), prefix});
+                        sourceParams + db::Params{SqlTextLength(prefix), prefix});
                  !q.eof(); q.next())
                 sharing->append(q.asString(QStringLiteral("code")));
         }
