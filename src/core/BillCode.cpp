@@ -3,6 +3,7 @@
 #include "CodeLookup.h"
 #include "CodeMarks.h"
 #include "ShareDM.h"
+#include "TakenCodes.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/sys/Clock.h"
@@ -32,7 +33,7 @@ Rule readRule(db::Query& q, int ruleId)
     r.mark = q.asString(QStringLiteral("billmark"));
     r.codeType = q.asString(QStringLiteral("codetype"));
     r.separator = q.asString(QStringLiteral("separator"));
-    r.width = int(q.asString(QStringLiteral("startno")).size());
+    r.width = SqlTextLength(q.asString(QStringLiteral("startno")));
     r.table = q.asString(QStringLiteral("tablename"));
     r.dateSeparator = q.asBool(QStringLiteral("dateseparator"));
     r.perPrefix = q.asBool(QStringLiteral("notype"));
@@ -79,12 +80,6 @@ qint64 trailingNumber(const QString& text)
     return digits.toLongLong();
 }
 
-QString sequenceText(qint64 number, int width)
-{
-    const QString digits = QString::number(number);
-    return digits.size() >= width ? digits : QString(width - digits.size(), QLatin1Char('0')) + digits;
-}
-
 } // namespace
 
 QString NextBillCode(db::Connection& connection, int ruleId)
@@ -121,7 +116,7 @@ QString NextBillCode(db::Connection& connection, int ruleId)
         if (!found) {
             const QString pattern = QStringLiteral("%") + prefix + QStringLiteral("%");
             q.open(QStringLiteral("select max(substr(code,?)) as maxbillcode from %1 where code like ?").arg(source),
-                   db::Params{int(prefix.size()) + 1} + sourceParams + db::Params{pattern});
+                   db::Params{SqlTextLength(prefix) + 1} + sourceParams + db::Params{pattern});
         }
     } else {
         found = HighestTail(connection, lookup);
@@ -134,37 +129,28 @@ QString NextBillCode(db::Connection& connection, int ruleId)
         highest = QString(r.width - highest.size(), QLatin1Char('0')) + highest;
     // A highest value that ends in no digit (a hand-typed code) counts as sequence 0.
     const qint64 read = std::max<qint64>(0, trailingNumber(highest.right(r.width)));
-    QString code = prefix + sequenceText(read < 1 ? 1 : read + 1, r.width);
+    qint64 number = read < 1 ? 1 : read + 1;
 
     // The text maximum misses numbers that outgrew the width ("100" sorts below "99"), short
-    // hand-typed codes, and codes below a hand-typed one that sorts above all others; never
-    // hand out a code that is stored, nor one at or below the mark of its prefix.
-    q.open(QStringLiteral("select (select count(*) from %1 where %2=? collate nocase)%3 as n")
-               .arg(r.table, column,
-                    marks ? QStringLiteral("+(select count(*) from xt_codemark where tablename=? and code=? collate nocase)")
-                          : QString()),
-           marks ? db::Params{code, r.table, code} : db::Params{code});
-    bool taken = q.asInt(QStringLiteral("n")) > 0;
-    if (!taken && marks) {
-        q.open(QStringLiteral("select count(*) as n from xt_codemark where tablename=? and head=? and code>=?"),
-               {r.table, code.left(code.size() - r.width), code});
-        taken = q.asInt(QStringLiteral("n")) > 0;
-    }
-    if (taken) {
+    // hand-typed codes, and codes below a hand-typed one that sorts above all others: a taken
+    // code continues after the highest number of the codes that start with the prefix, and
+    // each code found so is checked again until one is free.
+    TakenCodes taken(connection, r.table, column, r.width, marks);
+    if (taken.isTaken(prefix, number)) {
         std::optional<QStringList> sharing = CodesStartingWith(connection, lookup);
         if (!sharing) {
             sharing.emplace();
             for (q.open(QStringLiteral("select code from %1 where substr(code,1,?)=?").arg(source),
-                        sourceParams + db::Params{int(prefix.size()), prefix});
+                        sourceParams + db::Params{SqlTextLength(prefix), prefix});
                  !q.eof(); q.next())
                 sharing->append(q.asString(QStringLiteral("code")));
         }
         qint64 best = 0;
         for (const QString& stored : *sharing)
             best = std::max(best, trailingNumber(stored.mid(prefix.size())));
-        code = prefix + sequenceText(best + 1, r.width);
+        number = taken.firstFree(prefix, best + 1);
     }
-    return code;
+    return CodeWithNumber(prefix, number, r.width);
 }
 
 QString NextBillCode(int rule)

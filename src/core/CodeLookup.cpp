@@ -96,19 +96,21 @@ std::optional<QStringList> caseVariants(const QString& prefix)
     return variants;
 }
 
-// Whether the counts were built for this rule's shape and its table is a numbered one.
+// Whether the counts were built for this rule's shape and its table is a numbered one, in a
+// file whose text is UTF-8: the index ranges and the byte-order maximum below follow UTF-8
+// order, and BINARY text of a UTF-16 file sorts by its UTF-16 bytes.
 bool covers(db::Connection& connection, const CodeLookupRule& rule)
 {
     const bool numbered = std::any_of(std::begin(NumberedTables), std::end(NumberedTables), [&](const NumberedTable& t) {
         return rule.table.compare(QLatin1String(t.table), Qt::CaseInsensitive) == 0
             && rule.column == QLatin1String(t.column);
     });
-    // Lengths in the statements count characters; QString counts UTF-16 units.
-    if (!numbered || rule.prefix.size() != rule.prefix.toUcs4().size())
+    if (!numbered)
         return false;
     db::Query q(connection);
-    q.open(QStringLiteral("select count(*) as n from sqlite_master where type='table' and name='xt_codeshape'"));
-    if (q.asInt(QStringLiteral("n")) == 0)
+    q.open(QStringLiteral("select (select count(*) from sqlite_master where type='table' and name='xt_codeshape') as n,"
+                          "(select encoding from pragma_encoding) as encoding"));
+    if (q.asInt(QStringLiteral("n")) == 0 || q.asString(QStringLiteral("encoding")) != QLatin1String("UTF-8"))
         return false;
     q.open(QStringLiteral("select marksep,width from xt_codeshape where tablename=?"), {rule.table});
     return !q.eof() && q.asString(QStringLiteral("marksep")) == rule.lead
@@ -197,7 +199,7 @@ std::optional<QString> HighestAfterPrefix(db::Connection& connection, const Code
     const std::optional<QStringList> variants = caseVariants(rule.prefix);
     if (!variants)
         return std::nullopt;
-    const int after = int(rule.prefix.size()) + 1;
+    const int after = SqlTextLength(rule.prefix) + 1;
     QStringList values;
     db::Query q(connection);
     // Codes starting with the prefix in any case of its letters.
@@ -254,8 +256,13 @@ std::optional<QStringList> CodesStartingWith(db::Connection& connection, const C
         codes << q.asString(QStringLiteral("code"));
     if (rule.marks)
         for (q.open(QStringLiteral("select code from xt_codemark where tablename=? and substr(code,1,?)=?"),
-                    {rule.table, int(rule.prefix.size()), rule.prefix});
+                    {rule.table, SqlTextLength(rule.prefix), rule.prefix});
              !q.eof(); q.next())
             codes << q.asString(QStringLiteral("code"));
     return codes;
+}
+
+int SqlTextLength(const QString& text)
+{
+    return int(text.toUcs4().size());
 }

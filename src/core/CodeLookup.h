@@ -52,3 +52,7 @@ std::optional<QString> HighestAfterPrefix(db::Connection& connection, const Code
 std::optional<QString> HighestTail(db::Connection& connection, const CodeLookupRule& rule);
 // The codes that start with the prefix exactly (stored ones and marks), or nothing.
 std::optional<QStringList> CodesStartingWith(db::Connection& connection, const CodeLookupRule& rule);
+
+// The length of a text as SQLite's length() and substr() count it: characters, where
+// QString counts UTF-16 units (two for a character outside the BMP).
+int SqlTextLength(const QString& text);

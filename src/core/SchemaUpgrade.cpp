@@ -4,6 +4,7 @@
 #include "CodeMarks.h"
 #include "ShareDM.h"
 #include "TableKeys.h"
+#include "TakenCodes.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -161,6 +162,10 @@ void RunSchemaUpgrade(db::Connection& c)
     // Step 11: the next code is found through indexes and kept counts, not by reading every code.
     if (columnMissing(c, QStringLiteral("select marksep from xt_codeshape limit 1")))
         runStep(c, CodeLookupSchema());
+
+    // Step 12: the marks of a code's head are found without case, as codes compare.
+    if (rowMissing(c, QStringLiteral("select 1 from sqlite_master where type='index' and name='ix_xt_codemark_head'")))
+        runStep(c, TakenCodesSchema());
 
     // Older or hand-edited files may hold key counters behind their tables.
     RaiseKeyCounters(c);

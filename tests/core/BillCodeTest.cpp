@@ -150,3 +150,19 @@ TEST_F(BillCode, PerPrefixMarksKeepEachPeriodApart)
     clock.set(QDateTime(QDate(2017, 5, 1), QTime(8, 0)));
     EXPECT_EQ(NextBillCode(4), "SJ-201705-0001");
 }
+
+TEST_F(BillCode, CodesAtOrBelowTheMarkOfTheirHeadAreSkipped)
+{
+    // A hand-typed code that left the table marks every code of its head up to it; the next
+    // code is the first above the mark, however many lie below it.
+    const struct { const char* left; const char* next; } cases[] = {
+        {"XY00A5", "XY0100"}, {"XY999Z", "XY10000"}, {"XY0042", "XY0043"},
+    };
+    setRule(2, "XY", "自定义", "", "0001", false, false);
+    for (const auto& c : cases) {
+        clearStudents();
+        addStudent(QLatin1String(c.left));
+        conn().execute("update aa_company set tablecode='手工'");
+        EXPECT_EQ(NextBillCode(2), QLatin1String(c.next)) << c.left;
+    }
+}

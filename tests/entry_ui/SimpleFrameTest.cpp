@@ -229,6 +229,25 @@ TEST_F(SimpleFrameTest, ProposalTakenMeanwhileIsDrawnAgainInsideTheSave)
     EXPECT_EQ(count(QStringLiteral("ss_sale"), QStringLiteral("billcode='%1'").arg(proposed)), 1);
 }
 
+TEST_F(SimpleFrameTest, NumberProposedAgainOnSwitchingFramesIsDrawnAgainInsideTheSave)
+{
+    TForm_SS_Sale window;
+    TFrame_SS_Sale_HideDetail1* f = open(window);
+    const QString first = f->Edit1->text();
+    exec(QStringLiteral("insert into ss_sale(saleid,billtype,billcode,companyname,totalamt) values(900,1,?,'别人',1)"),
+         {first});
+    window.SpeedButton1Click();
+    window.SpeedButton1Click(); // back in the simple frame, whose number was taken meanwhile
+    const QString second = f->Edit1->text();
+    ASSERT_NE(second, first);
+    exec(QStringLiteral("insert into ss_sale(saleid,billtype,billcode,companyname,totalamt) values(901,1,?,'别人',1)"),
+         {second});
+    ASSERT_GT(saveExample(f), 0);
+    EXPECT_NE(f->BillCode, second);
+    EXPECT_EQ(f->Edit1->text(), f->BillCode);
+    EXPECT_EQ(count(QStringLiteral("ss_sale"), QStringLiteral("billcode='%1'").arg(second)), 1);
+}
+
 TEST_F(SimpleFrameTest, ModificationDialogLoadsSavesAndReportsSaved)
 {
     TForm_SS_Sale window;

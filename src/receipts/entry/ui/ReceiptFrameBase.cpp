@@ -236,6 +236,12 @@ void ReceiptFrameBase::setHeader(const ReceiptHeader& h, bool withDateCodeOperat
     Edit9->setEditText(h.remark);
 }
 
+void ReceiptFrameBase::ProposeBillCode()
+{
+    m_proposedBillCode = NextBillCode(connection(), 4);
+    Edit1->setText(m_proposedBillCode);
+}
+
 void ReceiptFrameBase::NewOrLoad()
 {
     resetLines();
@@ -243,8 +249,7 @@ void ReceiptFrameBase::NewOrLoad()
         SaleId = 0;
         BillCode.clear();
         DateTimePicker1->setDate(sys::today());
-        m_proposedBillCode = NextBillCode(connection(), 4);
-        Edit1->setText(m_proposedBillCode);
+        ProposeBillCode();
         EditOP->setText(State().CurOperatorName);
         setHeader(ReceiptHeader{}, false);
         BoxXB->setCurrentIndex(0);

@@ -65,6 +65,9 @@ public:
 
     void LoadLists();
     void NewOrLoad();
+    // Shows the next receipt number as a proposal, which the save draws again if it is
+    // still untouched then.
+    void ProposeBillCode();
     void CopyReceipt();
     // 转入开单: a new receipt for the student of that id.
     void TransferStudent(qint64 companyId);

@@ -4,7 +4,6 @@
 #include "PickerComboBox.h"
 #include "TFrame_SS_Sale_HideDetail1.h"
 #include "TFrame_SS_Sale_ShowDetail1.h"
-#include "core/BillCode.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "core/SharedSql.h"
@@ -155,7 +154,7 @@ void TForm_SS_Sale::checkProposedNumber(bool simple)
     if (!frame->BitBtn1->isEnabled())
         return;
     if (receipts::ReceiptNumberTaken(ShareDM1->ShareConn, frame->Edit1->text()))
-        frame->Edit1->setText(NextBillCode(4));
+        frame->ProposeBillCode();
 }
 
 void TForm_SS_Sale::showSimple(bool simple)
