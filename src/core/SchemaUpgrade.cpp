@@ -163,7 +163,7 @@ void RunSchemaUpgrade(db::Connection& c)
     if (columnMissing(c, QStringLiteral("select marksep from xt_codeshape limit 1")))
         runStep(c, CodeLookupSchema());
 
-    // Step 12: the marks of a code's head are found without case, as codes compare.
+    // Step 13: the marks of a code's head are found without case, as codes compare.
     if (rowMissing(c, QStringLiteral("select 1 from sqlite_master where type='index' and name='ix_xt_codemark_head'")))
         runStep(c, TakenCodesSchema());
 
