@@ -103,7 +103,8 @@ void toOneMarkPerHead(db::Connection& c)
 // A restore carries the numbers the replaced file handed out into the restored one. The
 // replaced file held the outgrown x110000 beside the hand-typed x11000Z, which sorts above it
 // as text; stored or deleted before the restore, the next number after restoring an older
-// backup is still above every number the replaced file held, as it would have been there.
+// backup is still above every number the replaced file held, and above the codes of the head
+// that the mark x11000Z stands for, as it would have been there.
 TEST_F(StaleCodeCounts, ARestoreKeepsTheHighestNumberBesideALetterEndingCode)
 {
     const struct
@@ -142,7 +143,8 @@ TEST_F(StaleCodeCounts, ARestoreKeepsTheHighestNumberBesideALetterEndingCode)
         RunSchemaUpgrade();
         const QString next = save();
         EXPECT_FALSE(held.contains(next, Qt::CaseInsensitive)) << next.toStdString();
-        EXPECT_EQ(next.toStdString(), "x110001");
+        // Above x110000, and past the codes of its head at or below the mark x11000Z.
+        EXPECT_EQ(next.toStdString(), "x110010");
         EXPECT_EQ(storedTwice(), QStringList());
     }
 }
@@ -166,7 +168,7 @@ TEST_F(StaleCodeCounts, MarksOfTheLayoutBeforeAreUpgraded)
     save(QStringLiteral("x110000"));
     save(QStringLiteral("x11000Z"));
     conn().execute(QStringLiteral("delete from ss_sale where billcode in ('x110000','x11000Z')"));
-    EXPECT_EQ(save().toStdString(), "x110001");
+    EXPECT_EQ(save().toStdString(), "x110010");
     EXPECT_EQ(storedTwice(), QStringList());
 }
 
