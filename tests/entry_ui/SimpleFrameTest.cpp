@@ -35,6 +35,12 @@ protected:
         f->BitBtn1->click();
         return f->SaleId;
     }
+    // A receipt of that number saved elsewhere (another frame, an import) while the frame is open.
+    void saveElsewhere(int saleId, const QString& billCode)
+    {
+        exec(QStringLiteral("insert into ss_sale(saleid,billtype,billcode,companyname,totalamt) values(?,1,?,'别人',1)"),
+             {saleId, billCode});
+    }
     // The modification dialog shown on a saved simple receipt; its frame.
     TFrame_SS_Sale_HideDetail1* modify(TForm_SS_Edit1& dialog, qint64 saleId)
     {
@@ -217,8 +223,7 @@ TEST_F(SimpleFrameTest, ProposalTakenMeanwhileIsDrawnAgainInsideTheSave)
     TForm_SS_Sale window;
     TFrame_SS_Sale_HideDetail1* f = open(window);
     const QString proposed = f->Edit1->text();
-    exec(QStringLiteral("insert into ss_sale(saleid,billtype,billcode,companyname,totalamt) values(900,1,?,'别人',1)"),
-         {proposed});
+    saveElsewhere(900, proposed);
     f->BoxCompany->setEditText(QStringLiteral("张三"));
     f->BoxGoods->setEditText(QStringLiteral("学费"));
     f->Edit4->setText(QStringLiteral("10"));
@@ -234,14 +239,12 @@ TEST_F(SimpleFrameTest, NumberProposedAgainOnSwitchingFramesIsDrawnAgainInsideTh
     TForm_SS_Sale window;
     TFrame_SS_Sale_HideDetail1* f = open(window);
     const QString first = f->Edit1->text();
-    exec(QStringLiteral("insert into ss_sale(saleid,billtype,billcode,companyname,totalamt) values(900,1,?,'别人',1)"),
-         {first});
+    saveElsewhere(900, first);
     window.SpeedButton1Click();
     window.SpeedButton1Click(); // back in the simple frame, whose number was taken meanwhile
     const QString second = f->Edit1->text();
     ASSERT_NE(second, first);
-    exec(QStringLiteral("insert into ss_sale(saleid,billtype,billcode,companyname,totalamt) values(901,1,?,'别人',1)"),
-         {second});
+    saveElsewhere(901, second);
     ASSERT_GT(saveExample(f), 0);
     EXPECT_NE(f->BillCode, second);
     EXPECT_EQ(f->Edit1->text(), f->BillCode);
