@@ -20,21 +20,29 @@ qint64 TakenCodes::firstFree(const QString& prefix, qint64 from)
     return n;
 }
 
+namespace {
+
+// Whether the table holds the code (table and column put in as %1 and %2; the code bound).
+const QString StoredClause = QStringLiteral("exists(select 1 from %1 where %2=? collate nocase)");
+// Whether a mark of the head lies at or above the code (table, head and code bound): a mark
+// stands for every code of its head up to it, in the order the database gives it.
+const QString MarkedClause =
+    QStringLiteral("exists(select 1 from xt_codemark where tablename=? and head=? and code>=?)");
+
+} // namespace
+
 std::optional<qint64> TakenCodes::nextTry(const QString& prefix, qint64 number)
 {
     const QString code = CodeWithNumber(prefix, number, m_width);
     db::Query q(m_connection);
     if (!m_marks) {
-        q.open(QStringLiteral("select exists(select 1 from %1 where %2=? collate nocase) as stored").arg(m_table, m_column),
-               {code});
+        q.open(QStringLiteral("select %1 as stored").arg(StoredClause.arg(m_table, m_column)), {code});
         return q.asInt(QStringLiteral("stored")) ? std::optional<qint64>(number + 1) : std::nullopt;
     }
-    // A mark stands for every code of its head up to it, in the order the database gives it.
     const QString head = headOf(code);
-    q.open(QStringLiteral("select exists(select 1 from %1 where %2=? collate nocase) or exists(select 1 from xt_codemark "
-                          "where tablename=? and head=? collate nocase and code=? collate nocase) as stored,"
-                          "exists(select 1 from xt_codemark where tablename=? and head=? and code>=?) as marked")
-               .arg(m_table, m_column),
+    q.open(QStringLiteral("select %1 or exists(select 1 from xt_codemark where tablename=? and head=? collate nocase "
+                          "and code=? collate nocase) as stored,%2 as marked")
+               .arg(StoredClause.arg(m_table, m_column), MarkedClause),
            {code, m_table, head, code, m_table, head, code});
     if (q.asInt(QStringLiteral("marked")))
         return pastMark(prefix, number);
@@ -52,8 +60,7 @@ QString TakenCodes::headOf(const QString& code) const
 bool TakenCodes::marked(const QString& code)
 {
     db::Query q(m_connection);
-    q.open(QStringLiteral("select exists(select 1 from xt_codemark where tablename=? and head=? and code>=?) as marked"),
-           {m_table, headOf(code), code});
+    q.open(QStringLiteral("select %1 as marked").arg(MarkedClause), {m_table, headOf(code), code});
     return q.asInt(QStringLiteral("marked")) != 0;
 }
 
