@@ -5,6 +5,7 @@
 #include "core/SchemaUpgrade.h"
 #include "core/ShareDM.h"
 #include "core/shell/DatabaseMaintenance.h"
+#include "core/shell/MaintenanceFiles.h"
 #include "core/ui/DatabaseMaintenanceCommands.h"
 #include "core/ui/TForm_Main.h"
 #include "platform/sys/FileSteps.h"
@@ -19,14 +20,24 @@ namespace {
 
 constexpr qint64 MB = 1024 * 1024;
 
-// The data folder's disk as the file steps see it: it may report a free room of its own, and
-// a full disk may cut a copy short (half its bytes written) or refuse a rename.
-class FullDisk : public sys::FileSteps
+// The data folder's disk as the file steps and the copies of the open database see it: it
+// may report a free room of its own, and a full disk may cut a copy short (half its bytes
+// written; a database copy leaves its journal too) or refuse a rename.
+class FullDisk : public sys::FileSteps, public MaintenanceFiles
 {
 public:
     qint64 reported = -1;
     int cutShortCopy = 0; // 1 the first copy, 2 the second ...
     bool renameFails = false;
+    bool snapshotCutShort = false;
+    int snapshot(db::Connection& source, const QString& target) override
+    {
+        if (!snapshotCutShort)
+            return MaintenanceFiles::snapshot(source, target);
+        testing_support::writeBytes(target, QByteArray("SQLite format 3\0cut short", 25));
+        testing_support::writeBytes(target + QStringLiteral("-journal"), "journal of the copy");
+        return ENOSPC;
+    }
     qint64 freeBytes(const QString& folder) override
     {
         return reported >= 0 ? reported : sys::FileSteps::freeBytes(folder);
@@ -70,6 +81,7 @@ struct DiskCase
     qint64 reported;
     int cutShortCopy;
     bool renameFails;
+    bool snapshotCutShort = false;
 };
 
 class FullDiskCommands : public ShellTest
@@ -82,6 +94,7 @@ protected:
         loginAsAdministrator();
         disk = std::make_shared<FullDisk>();
         sys::setFileSteps(disk);
+        setMaintenanceFiles(disk);
         ASSERT_EQ(BackupDatabase(ShareDM1->ShareConn, backups.file(QStringLiteral("b.bak"))), BackupOutcome::Done);
         ShareDM1->ShareConn.execute(QStringLiteral("insert into aa_unit(unitid,name) values(1,'个')"));
         main = std::make_unique<TForm_Main>();
@@ -90,6 +103,7 @@ protected:
     {
         main.reset();
         sys::setFileSteps(nullptr);
+        setMaintenanceFiles(nullptr);
         ShellTest::TearDown();
     }
     QString dataFolder() const { return State().AppDir; }
@@ -137,6 +151,21 @@ protected:
         EXPECT_EQ(everythingIn(dataFolder()).join(QLatin1Char(' ')).toStdString(), files.join(QLatin1Char(' ')).toStdString());
         EXPECT_TRUE(terminations.isEmpty());
     }
+    // Runs a command, which tells `message`, on the disk a case describes.
+    void onFullDisk(const DiskCase& c, const std::function<void(const QString& message)>& command,
+                    const QString& heading, qint64 needed)
+    {
+        SCOPED_TRACE(c.name);
+        *disk = FullDisk();
+        disk->reported = c.reported;
+        disk->cutShortCopy = c.cutShortCopy;
+        disk->renameFails = c.renameFails;
+        disk->snapshotCutShort = c.snapshotCutShort;
+        const QByteArray bytes = testing_support::readBytes(db());
+        const QStringList files = everythingIn(dataFolder());
+        command(fullDiskText(heading, dataFolder(), needed, c.reported));
+        expectNothingChanged(bytes, files);
+    }
 
     testing_support::TempFolder backups;
     std::shared_ptr<FullDisk> disk;
@@ -156,17 +185,8 @@ TEST_F(FullDiskCommands, ARestoreWithoutRoomTellsTheFullDiskAndChangesNothing)
     for (const DiskCase& c : {DiskCase{"too little free room", MB, 0, false},
                               DiskCase{"the backup's copy cut short", -1, 1, false},
                               DiskCase{"the kept copy cut short", -1, 2, false},
-                              DiskCase{"the switch refused", -1, 0, true}}) {
-        SCOPED_TRACE(c.name);
-        *disk = FullDisk();
-        disk->reported = c.reported;
-        disk->cutShortCopy = c.cutShortCopy;
-        disk->renameFails = c.renameFails;
-        const QByteArray bytes = testing_support::readBytes(db());
-        const QStringList files = everythingIn(dataFolder());
-        restore(fullDiskText(RestoreFailed, dataFolder(), needed, c.reported));
-        expectNothingChanged(bytes, files);
-    }
+                              DiskCase{"the switch refused", -1, 0, true}})
+        onFullDisk(c, [this](const QString& message) { restore(message); }, RestoreFailed, needed);
 }
 
 // Compaction needs room for the compacted copy and the old file kept as "bak", each about
@@ -175,18 +195,10 @@ TEST_F(FullDiskCommands, ACompactionWithoutRoomTellsTheFullDiskAndLeavesNothing)
 {
     const qint64 needed = 2 * QFileInfo(db()).size() + MB;
     for (const DiskCase& c : {DiskCase{"too little free room", MB, 0, false},
+                              DiskCase{"the compacted copy cut short", -1, 0, false, true},
                               DiskCase{"the kept old file cut short", -1, 1, false},
-                              DiskCase{"the switch refused", -1, 0, true}}) {
-        SCOPED_TRACE(c.name);
-        *disk = FullDisk();
-        disk->reported = c.reported;
-        disk->cutShortCopy = c.cutShortCopy;
-        disk->renameFails = c.renameFails;
-        const QByteArray bytes = testing_support::readBytes(db());
-        const QStringList files = everythingIn(dataFolder());
-        compact(fullDiskText(CompactFailed, dataFolder(), needed, c.reported));
-        expectNothingChanged(bytes, files);
-    }
+                              DiskCase{"the switch refused", -1, 0, true}})
+        onFullDisk(c, [this](const QString& message) { compact(message); }, CompactFailed, needed);
     // The room is there again: the compaction runs.
     *disk = FullDisk();
     compact(QStringLiteral("压缩成功！"));
