@@ -113,7 +113,7 @@ void RestoreDatabaseCommand(TForm_Main& main)
         return;
     }
     if (result.outcome == RestoreOutcome::Failed) {
-        // Trying again cannot help a full disk.
+        // Trying again as it is cannot help a full disk: the text says what to free.
         ShowInfoBox(result.noRoom ? DiskFullText(QStringLiteral("恢复过程中出现异常！"), *result.noRoom)
                                   : QStringLiteral("恢复过程中出现异常！请退出系统再试一次。"));
         return;
