@@ -1,6 +1,7 @@
 #include "DatabaseFaults.h"
 
 #include "DatabaseChecks.h"
+#include "DiskRoomText.h"
 #include "ErrorLog.h"
 #include "ProgramState.h"
 #include "ShareDM.h"
@@ -82,11 +83,24 @@ QString DamagedDatabaseText(const QString& outcome, const QString& path)
         .arg(outcome, QDir::toNativeSeparators(path));
 }
 
+namespace {
+
+// A save needs little room; how much exactly SQLite does not say.
+DiskRoom roomForASave()
+{
+    return MeasureDiskRoom(QFileInfo(DatabasePath()).absolutePath(), SmallChangeRoom);
+}
+
+} // namespace
+
 QString SaveFailureMessage(const std::exception& error, const QString& plain)
 {
     const auto* dbError = dynamic_cast<const db::DbError*>(&error);
-    if (dbError && FaultOfError(*dbError) == DatabaseFault::Damaged)
+    const std::optional<DatabaseFault> fault = dbError ? FaultOfError(*dbError) : std::nullopt;
+    if (fault == DatabaseFault::Damaged)
         return DamagedDatabaseText(QStringLiteral("保存失败"), DatabasePath());
+    if (fault == DatabaseFault::DiskFull)
+        return DiskFullText(plain, roomForASave());
     return plain;
 }
 
@@ -100,7 +114,11 @@ QString FailedSaveMessage(const QString& plain)
     } catch (const db::DbError& e) {
         damaged = FaultOfError(e) == DatabaseFault::Damaged;
     }
-    return damaged ? DamagedDatabaseText(QStringLiteral("保存失败"), DatabasePath()) : plain;
+    if (damaged)
+        return DamagedDatabaseText(QStringLiteral("保存失败"), DatabasePath());
+    // The routine kept its error to itself: a disk without room for a small change is why.
+    const DiskRoom room = roomForASave();
+    return room.isShort() ? DiskFullText(plain, room) : plain;
 }
 
 std::optional<DatabaseFault> FaultOfError(const db::DbError& error)

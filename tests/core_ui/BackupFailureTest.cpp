@@ -7,6 +7,7 @@
 #include "core/shell/MaintenanceFiles.h"
 #include "core/ui/DatabaseMaintenanceCommands.h"
 #include "core/ui/TForm_Main.h"
+#include "platform/sys/FileSteps.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,28 +15,25 @@
 
 namespace {
 
-// The disk of a backup folder that fails as a full or read-only one does. A copy cut short
-// leaves what SQLite leaves, the temporary file and its journal, before the step fails.
-class FailingDisk : public MaintenanceFiles
+// The disk of a backup folder that fails as a full or read-only one does, for the copy of
+// the database and for the file steps. A copy cut short leaves what SQLite leaves, the
+// temporary file and its journal, before the step fails.
+class FailingDisk : public MaintenanceFiles, public sys::FileSteps
 {
 public:
     int snapshotError = 0;
     int renameError = 0;
-    bool snapshot(db::Connection& source, const QString& target) override
+    int snapshot(db::Connection& source, const QString& target) override
     {
         if (snapshotError == 0)
             return MaintenanceFiles::snapshot(source, target);
         testing_support::writeBytes(target, QByteArray("SQLite format 3\0cut short", 25));
         testing_support::writeBytes(target + QStringLiteral("-journal"), "journal of the copy");
-        setLastError(snapshotError);
-        return false;
+        return snapshotError;
     }
-    bool rename(const QString& from, const QString& to) override
+    int rename(const QString& from, const QString& to) override
     {
-        if (renameError == 0)
-            return MaintenanceFiles::rename(from, to);
-        setLastError(renameError);
-        return false;
+        return renameError == 0 ? sys::FileSteps::rename(from, to) : renameError;
     }
 };
 
@@ -49,11 +47,13 @@ protected:
         loginAsAdministrator();
         disk = std::make_shared<FailingDisk>();
         setMaintenanceFiles(disk);
+        sys::setFileSteps(disk);
         QDir(folder.path()).mkdir(QStringLiteral("自动备份数据"));
     }
     void TearDown() override
     {
         setMaintenanceFiles(nullptr);
+        sys::setFileSteps(nullptr);
         ShellTest::TearDown();
     }
     // Files beside the backup that a backup may have left.

@@ -8,67 +8,61 @@
 #include "core/ShareDM.h"
 #include "core/shell/DailyBackup.h"
 #include "core/shell/DatabaseMaintenance.h"
-#include "core/shell/MaintenanceFiles.h"
 #include "core/ui/DatabaseMaintenanceCommands.h"
 #include "core/ui/TForm_Main.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/sys/FileSteps.h"
 #include "receipts/entry/ReceiptWriter.h"
 #include "support/DatabaseDamage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <cerrno>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// Real file steps, except the one a test makes fail.
-class FailingFiles : public MaintenanceFiles
+// Real file steps, except the one a test makes fail as a failing disk does.
+class FailingFiles : public sys::FileSteps
 {
 public:
-    bool failSnapshot = false;
     bool failCopy = false;
     bool failRename = false;
-    bool snapshot(db::Connection& source, const QString& target) override
+    int copy(const QString& from, const QString& to, Target target) override
     {
-        return !failSnapshot && MaintenanceFiles::snapshot(source, target);
+        return failCopy ? EIO : sys::FileSteps::copy(from, to, target);
     }
-    bool copy(const QString& from, const QString& to) override { return !failCopy && MaintenanceFiles::copy(from, to); }
-    bool rename(const QString& from, const QString& to) override
+    int rename(const QString& from, const QString& to) override
     {
-        return !failRename && MaintenanceFiles::rename(from, to);
+        return failRename ? EIO : sys::FileSteps::rename(from, to);
     }
 };
 
 // Ends the process at file step number `killAt` (0 the first), as a power cut or a killed
 // process stops a restore between two steps.
-class KillingFiles : public MaintenanceFiles
+class KillingFiles : public sys::FileSteps
 {
 public:
     static constexpr int Killed = 3;
     explicit KillingFiles(int killAt) : m_killAt(killAt) {}
-    bool snapshot(db::Connection& source, const QString& target) override
+    int copy(const QString& from, const QString& to, Target target) override
     {
         step();
-        return MaintenanceFiles::snapshot(source, target);
+        return sys::FileSteps::copy(from, to, target);
     }
-    bool copy(const QString& from, const QString& to) override
+    int rename(const QString& from, const QString& to) override
     {
         step();
-        return MaintenanceFiles::copy(from, to);
+        return sys::FileSteps::rename(from, to);
     }
-    bool rename(const QString& from, const QString& to) override
+    int remove(const QString& path) override
     {
         step();
-        return MaintenanceFiles::rename(from, to);
-    }
-    bool remove(const QString& path) override
-    {
-        step();
-        return MaintenanceFiles::remove(path);
+        return sys::FileSteps::remove(path);
     }
 
 private:
@@ -95,7 +89,7 @@ protected:
         RunSchemaUpgrade();
         loginAsAdministrator();
         files = std::make_shared<FailingFiles>();
-        setMaintenanceFiles(files);
+        sys::setFileSteps(files);
         exec(QStringLiteral("insert into aa_company(companyid,tablecode,name) values(1,'XY0001','王五')"));
         exec(QStringLiteral("insert into xt_tablekey(tablename,maxkey) values('aa_company',1)"));
         exec(QStringLiteral("insert into sm_sms(smsid,content,billstate) values(1,'你好',1)"));
@@ -107,7 +101,7 @@ protected:
     void TearDown() override
     {
         main.reset();
-        setMaintenanceFiles(nullptr);
+        sys::setFileSteps(nullptr);
         ShellTest::TearDown();
     }
     void exec(const QString& sql) { ShareDM1->ShareConn.execute(sql); }
@@ -236,7 +230,7 @@ TEST_F(Maintenance, AFailedBackupKeepsTheEarlierFileAndSaysSo)
     }
     files->failRename = true;
     prompts->expectSaveFile(target);
-    prompts->expect(QStringLiteral("备份失败！"));
+    prompts->expect(QStringLiteral("备份失败！\n原因：磁盘读写出错"));
     BackupDatabaseCommand(*main);
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -628,7 +622,7 @@ TEST_F(Maintenance, LeftoversOfAKilledRestoreNeverBlockTheNextOne)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            setMaintenanceFiles(std::make_shared<KillingFiles>(killAt));
+            sys::setFileSteps(std::make_shared<KillingFiles>(killAt));
             db::Connection c;
             c.open(db());
             RestoreDatabase(c, backup);

@@ -5,8 +5,11 @@
 #include "platform/db/Query.h"
 #include "receipts/entry/ReceiptHeaderColumns.h"
 #include "receipts/entry/ReceiptWriter.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace receipts;
@@ -406,6 +409,75 @@ TEST_F(ReceiptWriterTest, FailedModificationLeavesTheReceiptAsItWas)
     out = SaveReceipt(m_conn, d);
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(dump(), before);
+}
+
+namespace {
+
+// What a save on a full disk says after its own first words: a save needs little room (the
+// journal of its pages and a few new ones), so about 1 MB is asked for, and the free room
+// only where the disk is short of it.
+QString fullDiskSaveText(const QString& heading, const QString& dataFolder, const QString& left)
+{
+    return heading + QStringLiteral("\r\n磁盘空间不足，需要约 1 MB 的空余空间") + left
+           + QStringLiteral("。\r\n数据文件夹：") + QDir::toNativeSeparators(dataFolder)
+           + QStringLiteral("\r\n请清理这个文件夹所在的磁盘，腾出空间后再试。数据库文件没有改动。");
+}
+
+} // namespace
+
+// SQLite answers SQLITE_FULL where the file may not grow as where the disk is full: a new
+// receipt and a changed one both say so, and nothing is written.
+TEST_F(ReceiptWriterTest, ASaveTheFileCannotGrowForTellsTheFullDisk)
+{
+    State().AppDir = m_folder.path();
+    ReceiptDraft d = itemised(QStringLiteral("张三"), QStringLiteral("一班"));
+    const SaveOutcome saved = SaveReceipt(m_conn, d);
+    ASSERT_TRUE(saved.ok);
+    db::Query(m_conn).execute(
+        QStringLiteral("pragma max_page_count=") + text(QStringLiteral("pragma page_count")));
+    const QStringList before = dump();
+    const QByteArray bytes = testing_support::readBytes(m_conn.path());
+    // A remark longer than a page needs pages the file does not have.
+    ReceiptDraft grown = itemised(QStringLiteral("李四"), QStringLiteral("一班"));
+    grown.header.remark = QString(20000, QChar(u'备'));
+    SaveOutcome out = SaveReceipt(m_conn, grown);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.message.toStdString(), fullDiskSaveText(QStringLiteral("保存新增失败！"), m_folder.path(), {}).toStdString());
+
+    d.saleId = saved.saleId;
+    d.header.billCode = saved.billCode;
+    d.header.remark = grown.header.remark;
+    out = SaveReceipt(m_conn, d);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.message.toStdString(), fullDiskSaveText(QStringLiteral("保存失败！"), m_folder.path(), {}).toStdString());
+    EXPECT_EQ(dump(), before);
+    EXPECT_TRUE(testing_support::readBytes(m_conn.path()) == bytes) << "the database file changed";
+}
+
+TEST_F(ReceiptWriterTest, ASaveOnADiskWithoutRoomTellsTheFullDiskAndLeavesNothing)
+{
+    const QString data = m_folder.file(QStringLiteral("small"));
+    const qint64 size = QFileInfo(m_conn.path()).size();
+    testing_support::SmallDisk disk(data, size + (256 << 10));
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small disk for the data folder: " << disk.refusal().toStdString();
+    const QString path = data + QStringLiteral("/velmodata18.0.mdb");
+    m_conn.close();
+    ASSERT_TRUE(QFile::copy(m_folder.file(QStringLiteral("velmodata18.0.mdb")), path));
+    m_conn.open(path);
+    State().AppDir = data;
+    const QStringList before = dump();
+    ASSERT_TRUE(disk.fillLeaving(0));
+    const QByteArray bytes = testing_support::readBytes(path);
+
+    const SaveOutcome out = SaveReceipt(m_conn, itemised(QStringLiteral("李四"), QStringLiteral("一班")));
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.message.toStdString(), fullDiskSaveText(QStringLiteral("保存新增失败！"), data, QStringLiteral("，现在只剩 0 MB")).toStdString());
+    EXPECT_EQ(dump(), before);
+    m_conn.close();
+    EXPECT_TRUE(testing_support::readBytes(path) == bytes) << "the database file changed";
+    EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(QLatin1Char(' ')),
+              QStringLiteral("filler velmodata18.0.mdb"));
 }
 
 TEST_F(ReceiptWriterTest, DeletedNumbersAreNotHandedOutAgain)

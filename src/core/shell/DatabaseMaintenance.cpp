@@ -4,6 +4,7 @@
 #include "core/CodeCounts.h"
 #include "core/CodeMarks.h"
 #include "core/DataFolder.h"
+#include "core/DiskRoomText.h"
 #include "core/DatabaseChecks.h"
 #include "core/DatabaseFaults.h"
 #include "core/ProgramColumns.h"
@@ -17,6 +18,7 @@
 #include "platform/db/SqlPieces.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/FileSteps.h"
 #include "platform/sys/FileErrorText.h"
 #include "platform/text/DateText.h"
 
@@ -37,9 +39,26 @@ const QStringList ClearedTables = {
 
 namespace {
 
+QString dataFolderOf(const QString& databasePath)
+{
+    return QFileInfo(databasePath).absolutePath();
+}
+
 QString siblingPath(const QString& databasePath, const QString& name)
 {
-    return QFileInfo(databasePath).absolutePath() + QLatin1Char('/') + name;
+    return dataFolderOf(databasePath) + QLatin1Char('/') + name;
+}
+
+qint64 sizeOf(const QString& path)
+{
+    return QFileInfo(path).size();
+}
+
+// The room a step that failed for a full disk needed, with what is free now.
+void noteFullDisk(int error, const QString& folder, qint64 needed, std::optional<DiskRoom>* noRoom)
+{
+    if (noRoom && sys::isDiskFull(error))
+        *noRoom = MeasureDiskRoom(folder, needed);
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -162,26 +181,25 @@ BackupOutcome BackupDatabase(db::Connection& live, const QString& target, QStrin
     } catch (const db::DbError& e) {
         return FaultOfError(e) == DatabaseFault::Damaged ? BackupOutcome::SourceDamaged : BackupOutcome::Failed;
     }
-    MaintenanceFiles& files = maintenanceFiles();
+    sys::FileSteps& steps = sys::fileSteps();
     const QString part = target + QStringLiteral(".part");
     // SQLite writes the copy with a journal beside it; a copy cut short leaves both.
     const QStringList partFiles = {part, part + QStringLiteral("-journal")};
     for (const QString& file : partFiles)
-        files.remove(file);
-    files.setLastError(0);
-    bool ok = false;
+        steps.remove(file);
+    int error = 0;
     {
         db::GateLock gate;
-        ok = files.snapshot(live, part);
+        error = maintenanceFiles().snapshot(live, part);
     }
-    ok = ok && files.rename(part, target);
-    if (ok)
+    if (!error)
+        error = steps.rename(part, target);
+    if (!error)
         return BackupOutcome::Done;
-    const int error = files.lastError();
     for (const QString& file : partFiles)
-        files.remove(file);
+        steps.remove(file);
     if (problem)
-        *problem = sys::fileErrorText(error);
+        *problem = error > 0 ? sys::fileErrorText(error) : QString();
     return BackupOutcome::Failed;
 }
 
@@ -245,23 +263,30 @@ RestoreResult RestoreDatabase(db::Connection& live, const QString& backup)
     const QString path = live.path();
     if (path.isEmpty())
         return result;
-    MaintenanceFiles& files = maintenanceFiles();
+    sys::FileSteps& steps = sys::fileSteps();
     // What an earlier restore stopped midway left never blocks this one.
     SettleRestoreLeftovers(path);
+    // The backup's copy and a kept copy of the live file, and what is written into the copy.
+    const QString folder = dataFolderOf(path);
+    const qint64 needed = sizeOf(backup) + sizeOf(path) + SmallChangeRoom;
+    if (const DiskRoom room = MeasureDiskRoom(folder, needed); room.isShort()) {
+        result.noRoom = room;
+        return result;
+    }
     const QString incoming = RestoreScratchPath(path);
-    files.remove(incoming);
-    if (!files.copy(backup, incoming)) {
-        files.remove(incoming);
+    if (const int error = steps.copy(backup, incoming, sys::FileSteps::Target::Replace)) {
+        steps.remove(incoming);
+        noteFullDisk(error, folder, needed, &result.noRoom);
         return result;
     }
     if (const QString refusal = DatabaseFileProblem(incoming); !refusal.isEmpty()) {
-        files.remove(incoming);
+        steps.remove(incoming);
         result.outcome = RestoreOutcome::NotABackup;
         result.refusalReason = refusal;
         return result;
     }
     if (!keepCodesTaken(live, incoming)) {
-        files.remove(incoming);
+        steps.remove(incoming);
         return result;
     }
     const QString kept = RestoreKeptPath(path);
@@ -270,31 +295,49 @@ RestoreResult RestoreDatabase(db::Connection& live, const QString& backup)
     // A copy, not a rename: the database name never stands empty. The copy gets its dated
     // name only after the switch, so a restore stopped before it leaves nothing that claims
     // to hold the file "before the restore" (start-up removes the kept file then).
-    const bool ok = files.copy(path, kept) && files.rename(incoming, path);
-    if (!ok) {
-        files.remove(kept);
-        files.remove(incoming);
+    int error = steps.copy(path, kept, sys::FileSteps::Target::Replace);
+    if (!error)
+        error = steps.rename(incoming, path);
+    if (error) {
+        steps.remove(kept);
+        steps.remove(incoming);
     }
     reopen(live, path);
-    if (ok) {
-        result.outcome = RestoreOutcome::Restored;
-        const QString dated = BeforeRestoreName(path, sys::now());
-        result.replacedKeptAs = files.rename(kept, dated) ? dated : kept;
+    if (error) {
+        noteFullDisk(error, folder, needed, &result.noRoom);
+        return result;
     }
+    result.outcome = RestoreOutcome::Restored;
+    const QString dated = BeforeRestoreName(path, sys::now());
+    result.replacedKeptAs = steps.rename(kept, dated) == 0 ? dated : kept;
     return result;
 }
 
-bool CompactDatabaseFile(db::Connection& live)
+bool CompactDatabaseFile(db::Connection& live, std::optional<DiskRoom>* noRoom)
 {
     const QString path = live.path();
     // Closing the connection would roll back the caller's open transaction.
     if (path.isEmpty() || live.inTransaction())
         return false;
-    MaintenanceFiles& files = maintenanceFiles();
+    sys::FileSteps& steps = sys::fileSteps();
+    const QString folder = dataFolderOf(path);
     const QString temp = siblingPath(path, QStringLiteral("temp.mdb"));
+    // SQLite writes the compacted copy with a journal beside it; a copy cut short leaves both.
+    const QStringList tempFiles = {temp, temp + QStringLiteral("-journal")};
     const QString old = siblingPath(path, QStringLiteral("bak"));
-    files.remove(temp);
-    files.remove(old);
+    // The compacted copy and the old file kept as bak, each at most the file's size, and the
+    // mended counts; what an earlier compaction left here is given back first. Nothing is
+    // touched when that room is not there.
+    const qint64 needed = 2 * sizeOf(path) + SmallChangeRoom;
+    if (const DiskRoom room = MeasureDiskRoom(folder, needed);
+        room.freeBytes >= 0 && room.freeBytes + sizeOf(temp) + sizeOf(old) < needed) {
+        if (noRoom)
+            *noRoom = room;
+        return false;
+    }
+    for (const QString& file : tempFiles)
+        steps.remove(file);
+    steps.remove(old);
     db::GateLock gate;
     // The compacted copy gets the triggers and counts an outside tool may have taken; a file
     // whose pages cannot be read for that is compacted as it is.
@@ -302,15 +345,22 @@ bool CompactDatabaseFile(db::Connection& live)
         MendCodeCounts(live);
     } catch (const std::exception&) {
     }
-    bool ok = files.snapshot(live, temp);
+    int error = maintenanceFiles().snapshot(live, temp);
     live.close();
     // The old file is copied to bak rather than renamed away, so the database name never
     // stands empty: the compacted copy replaces it in one rename.
-    ok = ok && files.copy(path, old) && files.rename(temp, path);
-    if (!ok)
-        files.remove(temp);
+    if (!error)
+        error = steps.copy(path, old, sys::FileSteps::Target::Replace);
+    if (!error)
+        error = steps.rename(temp, path);
+    if (error) {
+        for (const QString& file : tempFiles)
+            steps.remove(file);
+        steps.remove(old);
+        noteFullDisk(error, folder, needed, noRoom);
+    }
     reopen(live, path);
-    return ok && live.isOpen();
+    return !error && live.isOpen();
 }
 
 bool RepairDatabase(db::Connection& live)

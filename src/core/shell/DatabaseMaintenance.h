@@ -1,13 +1,17 @@
 #pragma once
 
+#include "core/DiskRoomText.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace db { class Connection; }
 
 // The routines behind the maintenance commands of the 系统 menu. Each takes the live
-// connection (ShareConn); the file steps go through maintenanceFiles(). None shows anything.
+// connection (ShareConn); the file steps go through sys::fileSteps(), the copies of the open
+// database through maintenanceFiles(). None shows anything.
 
 // The tables the clear empties, in the order it empties them.
 extern const QStringList ClearedTables;
@@ -57,6 +61,7 @@ struct RestoreResult
     RestoreOutcome outcome = RestoreOutcome::Failed;
     QString replacedKeptAs; // where the replaced database now lies (after a restore)
     QString refusalReason;  // why the file is no backup, in the user's words (DatabaseFileProblem)
+    std::optional<DiskRoom> noRoom; // failed for a full data folder disk: the room it needed
 };
 
 // Replaces the database file by a sound backup: copied beside the database first, checked,
@@ -67,14 +72,18 @@ struct RestoreResult
 // stopped midway left is settled first; a stop at any point leaves the old file or the new
 // one whole (RestoreLeftovers.h). The connection is opened again
 // on whichever file is in place. The caller stops every other connection (the SMS sender)
-// first and ends the program after a success.
+// first and ends the program after a success. A disk without room for the backup's copy and
+// the kept copy of the live file is found before anything is written (or by the step that
+// runs out of room), and nothing is changed.
 RestoreResult RestoreDatabase(db::Connection& live, const QString& backup);
 
 // Compacts the database: code triggers and counts mended where an outside tool left them
 // stale (CodeCounts.h), VACUUM INTO temp.mdb, the old file kept as "bak", the compacted
 // copy renamed over the database, the connection opened again. The database file is never
-// missing: a failed step leaves it as it was.
-bool CompactDatabaseFile(db::Connection& live);
+// missing: a failed step leaves it as it was, and nothing of the compaction beside it. A
+// disk without room for the two copies is found before anything is written (or by the step
+// that runs out of room); `noRoom` then gets the room it needed.
+bool CompactDatabaseFile(db::Connection& live, std::optional<DiskRoom>* noRoom = nullptr);
 
 // Copies every user table out and back in one transaction, makes the code triggers again
 // and rebuilds the code counts, compacts the file and checks its integrity. On failure the

@@ -113,7 +113,9 @@ void RestoreDatabaseCommand(TForm_Main& main)
         return;
     }
     if (result.outcome == RestoreOutcome::Failed) {
-        ShowInfoBox(QStringLiteral("恢复过程中出现异常！请退出系统再试一次。"));
+        // Trying again as it is cannot help a full disk: the text says what to free.
+        ShowInfoBox(result.noRoom ? DiskFullText(QStringLiteral("恢复过程中出现异常！"), *result.noRoom)
+                                  : QStringLiteral("恢复过程中出现异常！请退出系统再试一次。"));
         return;
     }
     ShowInfoBox(QStringLiteral("恢复成功！系统将退出，请重新打开系统！\r\n被替换的数据库已保存为：")
@@ -124,7 +126,10 @@ void RestoreDatabaseCommand(TForm_Main& main)
 QString CompactDatabaseFile(TForm_Main& main)
 {
     SenderPause pause(main);
-    return ::CompactDatabaseFile(ShareDM1->ShareConn) ? QStringLiteral("压缩成功！") : QStringLiteral("压缩失败！");
+    std::optional<DiskRoom> noRoom;
+    if (::CompactDatabaseFile(ShareDM1->ShareConn, &noRoom))
+        return QStringLiteral("压缩成功！");
+    return noRoom ? DiskFullText(QStringLiteral("压缩失败！"), *noRoom) : QStringLiteral("压缩失败！");
 }
 
 void CompactDatabaseCommand(TForm_Main& main)
