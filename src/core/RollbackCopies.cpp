@@ -1,30 +1,19 @@
 #include "RollbackCopies.h"
 
 #include "DataFolder.h"
-#include "JournalGuardDisk.h"
+#include "platform/sys/FileSteps.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 namespace {
 
 const QString CopyEnd = QStringLiteral("_回滚前_data.bak");
 const QString JournalEnd = QStringLiteral(".journal");
-
-int renameFile(const QString& from, const QString& to)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            ec);
-    return ec.value();
-}
 
 // A kept copy's name as FreeDatedName makes it: the time, and from the second copy of the
 // same second on, its number ("2017-04-12_090000-2_回滚前_data.bak").
@@ -62,15 +51,15 @@ void removeOlderCopies(const QDir& folder, const QString& newest)
         if (!dated || database == newest)
             continue;
         if (!names.contains(isJournal ? database : database + JournalEnd))
-            QFile::remove(folder.filePath(name));
+            sys::fileSteps().remove(folder.filePath(name));
         else if (!isJournal)
             pairs.push_back(*dated);
     }
     std::sort(pairs.rbegin(), pairs.rend());
     for (size_t i = KeptRollbackCopies - 1; i < pairs.size(); ++i) {
         // The journal last: a copy of the file never stays without it.
-        QFile::remove(folder.filePath(pairs[i].name));
-        QFile::remove(folder.filePath(pairs[i].name + JournalEnd));
+        sys::fileSteps().remove(folder.filePath(pairs[i].name));
+        sys::fileSteps().remove(folder.filePath(pairs[i].name + JournalEnd));
     }
 }
 
@@ -84,24 +73,24 @@ int KeepRollbackCopy(const QString& databasePath, const QString& journalPath, co
     const QString journal = database + JournalEnd;
     const QString stagedDatabase = scratchFolder + QStringLiteral("/kept.bak");
     const QString stagedJournal = stagedDatabase + JournalEnd;
-    JournalGuardDisk& disk = journalGuardDisk();
-    int error = disk.copy(databasePath, stagedDatabase);
+    sys::FileSteps& steps = sys::fileSteps();
+    int error = steps.copy(databasePath, stagedDatabase);
     if (!error)
-        error = disk.copy(journalPath, stagedJournal);
+        error = steps.copy(journalPath, stagedJournal);
     if (!error)
-        error = SyncToDisk(stagedDatabase);
+        error = steps.sync(stagedDatabase);
     if (!error)
-        error = SyncToDisk(stagedJournal);
+        error = steps.sync(stagedJournal);
     if (!error)
-        error = renameFile(stagedJournal, journal);
+        error = steps.rename(stagedJournal, journal);
     if (error)
         return error;
-    error = renameFile(stagedDatabase, database);
+    error = steps.rename(stagedDatabase, database);
     if (!error)
-        error = SyncToDisk(folder.absolutePath());
+        error = steps.sync(folder.absolutePath());
     if (error) {
-        QFile::remove(database);
-        QFile::remove(journal);
+        steps.remove(database);
+        steps.remove(journal);
         return error;
     }
     kept->database = database;

@@ -1,13 +1,13 @@
 #include "core/DatabaseChecks.h"
 #include "core/DatabaseFaults.h"
 #include "core/JournalGuard.h"
-#include "core/JournalGuardDisk.h"
 #include "core/JournalRollback.h"
 #include "core/RollbackCopies.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/sys/FileSteps.h"
 #include "support/DatabaseDamage.h"
 #include "support/TestSupport.h"
 
@@ -427,19 +427,19 @@ private:
 
 // The data folder's disk as the journal guard sees it: it may report a room of its own, and
 // a full disk may cut one of the copies short.
-class FullDisk : public JournalGuardDisk
+class FullDisk : public sys::FileSteps
 {
 public:
     qint64 reported = -1;
     int cutShortCopy = 0;
     qint64 freeBytes(const QString& folder) override
     {
-        return reported >= 0 ? reported : JournalGuardDisk::freeBytes(folder);
+        return reported >= 0 ? reported : sys::FileSteps::freeBytes(folder);
     }
-    int copy(const QString& from, const QString& to) override
+    int copy(const QString& from, const QString& to, Target target) override
     {
         if (++m_copies != cutShortCopy)
-            return JournalGuardDisk::copy(from, to);
+            return sys::FileSteps::copy(from, to, target);
         const QByteArray bytes = readBytes(from);
         writeBytes(to, bytes.left(bytes.size() / 2));
         return ENOSPC;
@@ -476,14 +476,14 @@ TEST_F(JournalAtStart, ADiskWithoutRoomForTheCopiesIsNamedAndNothingChanges)
         {"the kept journal cut short by a full disk", 0, -1, 4},
         {"a disk fuller than it says", needed * 3 / 2, qint64(1) << 40, 0},
     };
-    const auto realDisk = qScopeGuard([] { setJournalGuardDisk(nullptr); });
+    const auto realDisk = qScopeGuard([] { sys::setFileSteps(nullptr); });
     int run = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto seam = std::make_shared<FullDisk>();
         seam->reported = c.reported;
         seam->cutShortCopy = c.cutShortCopy;
-        setJournalGuardDisk(seam);
+        sys::setFileSteps(seam);
         const QString data = folder.file(QStringLiteral("data%1").arg(++run));
         std::optional<SmallDisk> disk;
         if (c.diskSize > 0) {
