@@ -13,17 +13,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <iostream>
-#include <optional>
+#include <cstring>
+#include <memory>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace testing_support;
 
@@ -412,6 +412,7 @@ public:
         QDir().mkpath(path);
         const QByteArray options = "size=" + QByteArray::number((bytes + 4095) / 4096 * 4096);
         m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, options.constData()) == 0;
+        m_error = m_mounted ? 0 : errno;
     }
     ~SmallDisk()
     {
@@ -419,10 +420,12 @@ public:
             ::umount2(m_path.constData(), MNT_DETACH);
     }
     bool mounted() const { return m_mounted; }
+    int error() const { return m_error; }
 
 private:
     QByteArray m_path;
     bool m_mounted = false;
+    int m_error = 0;
 };
 
 // The data folder's disk as the journal guard sees it: it may report a room of its own, and
@@ -449,50 +452,42 @@ private:
     int m_copies = 0;
 };
 
-} // namespace
-
-// A start after a crash on a disk without room for the copies it makes of the file and the
-// journal says that the disk is full, how much room it needs and in which folder, and does
-// not start: the file and the journal stay byte for byte as they were, nothing is left.
-TEST_F(JournalAtStart, ADiskWithoutRoomForTheCopiesIsNamedAndNothingChanges)
+// A crash beside the database, copied into data folders of their own whose disk lacks room
+// for the copies the journal guard makes of the file and the journal.
+class NoRoomAtStart : public JournalAtStart
 {
-    ASSERT_TRUE(
-        leaveHotJournal(db, {QStringLiteral("update ss_sale set totalamt=0"), SaveReceipts.arg(300).arg(1000)}));
-    const QByteArray file = readBytes(db);
-    const QByteArray journal = readBytes(db + QStringLiteral("-journal"));
-    const qint64 needed = file.size() + journal.size();
-    const QString megabytes = QStringLiteral("%1 MB").arg((needed + 1024 * 1024 - 1) / (1024 * 1024));
+protected:
     struct Case
     {
         const char* name;
-        qint64 diskSize;  // a small disk of its own for the data folder, 0 for none
         qint64 reported;  // the free room the disk reports, -1 for the real one
         int cutShortCopy; // the copy (1 and 2 the trial's, 3 and 4 the kept ones) a full disk cuts short
     };
-    const Case cases[] = {
-        {"a disk with room for the file and its journal only", needed * 3 / 2, -1, 0},
-        {"a disk that says it has less room than the copies need", 0, needed - 1, 0},
-        {"the trial's copy cut short by a full disk", 0, -1, 1},
-        {"the kept journal cut short by a full disk", 0, -1, 4},
-        {"a disk fuller than it says", needed * 3 / 2, qint64(1) << 40, 0},
-    };
-    const auto realDisk = qScopeGuard([] { sys::setFileSteps(nullptr); });
-    int run = 0;
-    for (const Case& c : cases) {
+    void SetUp() override
+    {
+        JournalAtStart::SetUp();
+        ASSERT_TRUE(
+            leaveHotJournal(db, {QStringLiteral("update ss_sale set totalamt=0"), SaveReceipts.arg(300).arg(1000)}));
+        file = readBytes(db);
+        journal = readBytes(db + QStringLiteral("-journal"));
+        needed = file.size() + journal.size();
+    }
+    void TearDown() override
+    {
+        sys::setFileSteps(nullptr);
+        JournalAtStart::TearDown();
+    }
+    QString dataFolder(int run) const { return folder.file(QStringLiteral("data%1").arg(run)); }
+    // A start on the crash in `data`: it says that the disk is full, how much room it needs
+    // and in which folder, and does not start; the file and the journal stay byte for byte as
+    // they were, nothing is left.
+    void expectRefusedAndNothingChanged(const QString& data, const Case& c)
+    {
         SCOPED_TRACE(c.name);
         auto seam = std::make_shared<FullDisk>();
         seam->reported = c.reported;
         seam->cutShortCopy = c.cutShortCopy;
         sys::setFileSteps(seam);
-        const QString data = folder.file(QStringLiteral("data%1").arg(++run));
-        std::optional<SmallDisk> disk;
-        if (c.diskSize > 0) {
-            disk.emplace(data, c.diskSize);
-            if (!disk->mounted()) {
-                std::cout << "[  SKIPPED ] " << c.name << ": this user may not mount a file system\n";
-                continue;
-            }
-        }
         QDir().mkpath(data);
         const QString path = data + QLatin1Char('/') + DatabaseFileName;
         ASSERT_TRUE(writeBytes(path, file));
@@ -503,6 +498,7 @@ TEST_F(JournalAtStart, ADiskWithoutRoomForTheCopiesIsNamedAndNothingChanges)
             ConnectDatabase();
             ADD_FAILURE() << "the program started";
         } catch (const DatabaseFaultError& e) {
+            const QString megabytes = QStringLiteral("%1 MB").arg((needed + 1024 * 1024 - 1) / (1024 * 1024));
             EXPECT_EQ(e.fault(), DatabaseFault::DiskFull);
             EXPECT_TRUE(e.message().contains(QStringLiteral("磁盘空间不足"))) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(data))) << e.message().toStdString();
@@ -513,6 +509,44 @@ TEST_F(JournalAtStart, ADiskWithoutRoomForTheCopiesIsNamedAndNothingChanges)
         EXPECT_EQ(readBytes(path + QStringLiteral("-journal")), journal);
         EXPECT_EQ(everythingIn(data), QStringLiteral("%1 %1-journal").arg(DatabaseFileName).toStdString());
     }
+
+    QByteArray file;
+    QByteArray journal;
+    qint64 needed = 0;
+};
+
+} // namespace
+
+// A disk that says it lacks the room, or fills up while a copy is made.
+TEST_F(NoRoomAtStart, ADiskWithoutRoomForTheCopiesIsNamedAndNothingChanges)
+{
+    const Case cases[] = {
+        {"a disk that says it has less room than the copies need", needed - 1, 0},
+        {"the trial's copy cut short by a full disk", -1, 1},
+        {"the kept journal cut short by a full disk", -1, 4},
+    };
+    int run = 0;
+    for (const Case& c : cases)
+        expectRefusedAndNothingChanged(dataFolder(++run), c);
+}
+
+// A real small disk, with room for the file and its journal only, whatever room it reports.
+TEST_F(NoRoomAtStart, ASmallDiskWithoutRoomForTheCopiesIsNamedAndNothingChanges)
+{
+    const Case cases[] = {
+        {"a disk with room for the file and its journal only", -1, 0},
+        {"a disk fuller than it says", qint64(1) << 40, 0},
+    };
+    std::vector<std::unique_ptr<SmallDisk>> disks;
+    for (size_t run = 1; run <= std::size(cases); ++run) {
+        disks.push_back(std::make_unique<SmallDisk>(dataFolder(int(run)), needed * 3 / 2));
+        if (!disks.back()->mounted())
+            GTEST_SKIP() << "no small disk (tmpfs) for the data folder: this user may not mount one ("
+                         << std::strerror(disks.back()->error()) << ")";
+    }
+    int run = 0;
+    for (const Case& c : cases)
+        expectRefusedAndNothingChanged(dataFolder(++run), c);
 }
 
 namespace {
