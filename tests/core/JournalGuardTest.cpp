@@ -13,8 +13,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -348,14 +350,134 @@ TEST_F(JournalAtStart, CopiesBeforeRollbackStayBoundedAndNoneIsLeftHalfDone)
     }
 }
 
+namespace {
+
+const QString KeptCopyEnd = QStringLiteral("_回滚前_data.bak");
+
+// The kept pairs in the folder, by name: copies of the file with their journal beside them.
+QStringList keptPairs(const QString& folder)
+{
+    QStringList pairs;
+    for (const QString& name : QDir(folder).entryList({QLatin1Char('*') + KeptCopyEnd}, QDir::Files, QDir::Name))
+        if (QFileInfo::exists(folder + QLatin1Char('/') + name + QStringLiteral(".journal")))
+            pairs << name;
+    return pairs;
+}
+
+// The file steps of a start, counting the kept pairs each time a name is given; a start
+// killed right after the copy of the file got its name dies there.
+class CountedPairs : public sys::FileSteps
+{
+public:
+    CountedPairs(const QString& folder, bool killAfterNaming) : m_folder(folder), m_kill(killAfterNaming) {}
+    int most = 0; // the most pairs seen at once
+    int rename(const QString& from, const QString& to) override
+    {
+        const int error = sys::FileSteps::rename(from, to);
+        most = std::max(most, int(keptPairs(m_folder).size()));
+        if (m_kill && to.endsWith(KeptCopyEnd))
+            _exit(most);
+        return error;
+    }
+
+private:
+    QString m_folder;
+    bool m_kill;
+};
+
+// A start killed before the rollback: a child process runs the journal guard and dies right
+// after the copy of the file got its name, or once the guard is done. The most pairs it saw
+// at once, or -1 when it died otherwise.
+int killStartBeforeTheRollback(const QString& databasePath)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        auto steps = std::make_shared<CountedPairs>(QFileInfo(databasePath).absolutePath(), true);
+        sys::setFileSteps(steps);
+        try {
+            GuardHotJournal(databasePath);
+        } catch (...) {
+            _exit(100);
+        }
+        _exit(steps->most);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) < 100 ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+// A start killed after it kept the pair, before the rollback, leaves the crash as it was, and
+// the next start meets it again: it keeps no second copy of it, so the repeats of one crash
+// cannot push out the copy of an earlier one, and the notice names the copy kept first. Never
+// are more than three pairs kept, not even between naming a new pair and removing the oldest.
+TEST_F(JournalAtStart, RepeatedStartsAfterOneCrashKeepItOnceAndNeverMoreThanThreePairs)
+{
+    const auto realSteps = qScopeGuard([] { sys::setFileSteps(nullptr); });
+    struct Crash
+    {
+        int killedStarts;
+        QList<int> keptAfter; // the crashes whose pairs stay once it is rolled back
+    };
+    const Crash crashes[] = {{0, {1}}, {3, {1, 2}}, {1, {1, 2, 3}}, {1, {2, 3, 4}}};
+    // The pair of a crash is the one its first start keeps.
+    const auto keptName = [](int crash) { return QStringLiteral("2017-04-12_09%1").arg(crash * 1000) + KeptCopyEnd; };
+    QMap<int, std::pair<QByteArray, QByteArray>> crashed; // the file and the journal each crash left
+    for (int crash = 1; crash <= int(std::size(crashes)); ++crash) {
+        SCOPED_TRACE(crash);
+        const Crash& c = crashes[crash - 1];
+        ASSERT_TRUE(leaveHotJournal(db, {QStringLiteral("update ss_sale set totalamt=%1").arg(crash),
+                                         SaveReceipts.arg(300).arg(1000 * crash)}));
+        crashed[crash] = {readBytes(db), readBytes(db + QStringLiteral("-journal"))};
+        for (int start = 0; start <= c.killedStarts; ++start) {
+            SCOPED_TRACE(start);
+            clock.set(QDateTime(QDate(2017, 4, 12), QTime(9, crash * 10 + start)));
+            if (start < c.killedStarts) {
+                const int most = killStartBeforeTheRollback(db);
+                ASSERT_GE(most, 0) << "the start was not killed where it was meant to be";
+                EXPECT_LE(most, KeptRollbackCopies);
+                ASSERT_EQ(readBytes(db), crashed[crash].first);
+                ASSERT_EQ(readBytes(db + QStringLiteral("-journal")), crashed[crash].second);
+                continue;
+            }
+            auto steps = std::make_shared<CountedPairs>(folder.path(), false);
+            sys::setFileSteps(steps);
+            const QString notice = ConnectDatabase();
+            sys::setFileSteps(nullptr);
+            ASSERT_NE(ShareDM1, nullptr);
+            EXPECT_EQ(receipts(), AllReceipts);
+            DisconnectDatabase();
+            EXPECT_LE(steps->most, KeptRollbackCopies);
+            EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(folder.file(keptName(crash))))) << notice.toStdString();
+        }
+        const auto pairAt = [&](const QString& name) {
+            return std::pair(readBytes(folder.file(name)), readBytes(folder.file(name + QStringLiteral(".journal"))));
+        };
+        QStringList expected;
+        for (int kept : c.keptAfter) {
+            expected << keptName(kept);
+            EXPECT_TRUE(pairAt(keptName(kept)) == crashed[kept]) << "the pair of crash " << kept << " is not its own";
+        }
+        const QStringList pairs = keptPairs(folder.path());
+        EXPECT_EQ(pairs.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+        for (int i = 0; i < pairs.size(); ++i)
+            for (int j = i + 1; j < pairs.size(); ++j)
+                EXPECT_FALSE(pairAt(pairs[i]) == pairAt(pairs[j]))
+                    << pairs[i].toStdString() << " and " << pairs[j].toStdString() << " are one crash";
+    }
+}
+
 // Only the newest pairs stay, judged by the time and number their names hold (the tenth
 // pair of a second is newer than the second's first), and the pair just made stays whatever
-// the clock says. A file the program did not name so is no copy of its own and stays.
+// the clock says. A file the program did not name so is no copy of its own and stays. A
+// crash already kept is not kept again.
 TEST(RollbackCopies, TheNewestPairsStayByTheTimeTheirNamesHold)
 {
     TempFolder folder;
     const QString db = folder.file(DatabaseFileName);
-    ASSERT_TRUE(writeBytes(db, "database"));
     ASSERT_TRUE(writeBytes(db + QStringLiteral("-journal"), "journal"));
     const QString scratch = folder.file(QStringLiteral("scratch"));
     ASSERT_TRUE(QDir().mkdir(scratch));
@@ -370,25 +492,35 @@ TEST(RollbackCopies, TheNewestPairsStayByTheTimeTheirNamesHold)
     struct Step
     {
         QDateTime at;
-        QString made;
-        QStringList kept; // the pairs that stay, newest first
+        QByteArray database; // the file as the crash left it
+        QString made;        // the pair that holds it
+        QStringList kept;    // the pairs that stay, newest first
     };
     const Step steps[] = {
-        {QDateTime(QDate(2017, 4, 12), QTime(9, 0)), QStringLiteral("2017-04-12_090000-3"),
+        {QDateTime(QDate(2017, 4, 12), QTime(9, 0)), "database one", QStringLiteral("2017-04-12_090000-3"),
          {QStringLiteral("2017-04-12_090000-10"), QStringLiteral("2017-04-12_090000-3"),
           QStringLiteral("2017-04-12_090000-2")}},
         // The clock set back: the new pair stays with the two newest of the others.
-        {QDateTime(QDate(2017, 4, 1), QTime(8, 0)), QStringLiteral("2017-04-01_080000"),
+        {QDateTime(QDate(2017, 4, 1), QTime(8, 0)), "database two", QStringLiteral("2017-04-01_080000"),
          {QStringLiteral("2017-04-12_090000-10"), QStringLiteral("2017-04-12_090000-3"),
           QStringLiteral("2017-04-01_080000")}},
+        // The same crash again is kept once: its pair is named, nothing new is made.
+        {QDateTime(QDate(2017, 4, 12), QTime(10, 0)), "database two", QStringLiteral("2017-04-01_080000"),
+         {QStringLiteral("2017-04-12_090000-10"), QStringLiteral("2017-04-12_090000-3"),
+          QStringLiteral("2017-04-01_080000")}},
+        // A crash of the same size is another one.
+        {QDateTime(QDate(2017, 4, 12), QTime(10, 0)), "database too", QStringLiteral("2017-04-12_100000"),
+         {QStringLiteral("2017-04-12_100000"), QStringLiteral("2017-04-12_090000-10"),
+          QStringLiteral("2017-04-12_090000-3")}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.made.toStdString());
+        ASSERT_TRUE(writeBytes(db, step.database));
         RollbackCopy kept;
         ASSERT_EQ(KeepRollbackCopy(db, db + QStringLiteral("-journal"), scratch, step.at, &kept), 0);
         EXPECT_EQ(kept.database, folder.file(step.made + end));
         EXPECT_EQ(kept.journal, kept.database + QStringLiteral(".journal"));
-        EXPECT_EQ(readBytes(kept.database), QByteArray("database"));
+        EXPECT_EQ(readBytes(kept.database), step.database);
         EXPECT_EQ(readBytes(kept.journal), QByteArray("journal"));
         QStringList expected = {DatabaseFileName, DatabaseFileName + QStringLiteral("-journal"),
                                 QStringLiteral("scratch"), usersOwn};
