@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <csignal>
 #include <sqlite3.h>
@@ -364,48 +365,62 @@ QStringList keptPairs(const QString& folder)
     return pairs;
 }
 
-// The file steps of a start, counting the kept pairs each time a name is given; a start
-// killed right after the copy of the file got its name dies there.
+// The file steps of a start that count the kept pairs after every remove and rename; a
+// start may be killed right after one of these steps.
 class CountedPairs : public sys::FileSteps
 {
 public:
-    CountedPairs(const QString& folder, bool killAfterNaming) : m_folder(folder), m_kill(killAfterNaming) {}
-    int most = 0; // the most pairs seen at once
+    explicit CountedPairs(const QString& folder) : m_folder(folder) {}
+    int stopAfterStep = 0;        // the remove or rename, counted from 1, a start dies right after
+    bool stopAfterNaming = false; // it dies right after a copy of the file got its name
+    int most = 0;                 // the most pairs seen at once
     int rename(const QString& from, const QString& to) override
     {
-        const int error = sys::FileSteps::rename(from, to);
+        return counted(sys::FileSteps::rename(from, to), stopAfterNaming && to.endsWith(KeptCopyEnd));
+    }
+    int remove(const QString& path) override { return counted(sys::FileSteps::remove(path), false); }
+
+private:
+    int counted(int error, bool stop)
+    {
         most = std::max(most, int(keptPairs(m_folder).size()));
-        if (m_kill && to.endsWith(KeptCopyEnd))
+        if (stop || ++m_steps == stopAfterStep)
             _exit(most);
         return error;
     }
-
-private:
     QString m_folder;
-    bool m_kill;
+    int m_steps = 0;
 };
 
-// A start killed before the rollback: a child process runs the journal guard and dies right
-// after the copy of the file got its name, or once the guard is done. The most pairs it saw
-// at once, or -1 when it died otherwise.
-int killStartBeforeTheRollback(const QString& databasePath)
+struct KilledStart
 {
+    bool stopped = false; // by the steps, else once it was done
+    int most = -1;        // the most pairs it saw at once; -1 when it died otherwise
+};
+
+// A start killed before the rollback: a child process runs `start` with `steps` as its file
+// steps and dies where they stop it, or once `start` is done.
+KilledStart killStart(const std::shared_ptr<CountedPairs>& steps, const std::function<void()>& start)
+{
+    constexpr int Done = 64;
     const pid_t child = fork();
     if (child < 0)
-        return -1;
+        return {};
     if (child == 0) {
-        auto steps = std::make_shared<CountedPairs>(QFileInfo(databasePath).absolutePath(), true);
         sys::setFileSteps(steps);
         try {
-            GuardHotJournal(databasePath);
+            start();
         } catch (...) {
-            _exit(100);
+            _exit(2 * Done);
         }
-        _exit(steps->most);
+        _exit(Done + steps->most);
     }
     int status = 0;
     waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) < 100 ? WEXITSTATUS(status) : -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) >= 2 * Done)
+        return {};
+    const int code = WEXITSTATUS(status);
+    return {code < Done, code % Done};
 }
 
 } // namespace
@@ -436,14 +451,18 @@ TEST_F(JournalAtStart, RepeatedStartsAfterOneCrashKeepItOnceAndNeverMoreThanThre
             SCOPED_TRACE(start);
             clock.set(QDateTime(QDate(2017, 4, 12), QTime(9, crash * 10 + start)));
             if (start < c.killedStarts) {
-                const int most = killStartBeforeTheRollback(db);
-                ASSERT_GE(most, 0) << "the start was not killed where it was meant to be";
-                EXPECT_LE(most, KeptRollbackCopies);
+                auto steps = std::make_shared<CountedPairs>(folder.path());
+                steps->stopAfterNaming = true;
+                const KilledStart killed = killStart(steps, [&] { GuardHotJournal(db); });
+                ASSERT_GE(killed.most, 0) << "the start failed";
+                EXPECT_LE(killed.most, KeptRollbackCopies);
+                // Its first start keeps the crash, the others find it kept.
+                EXPECT_EQ(killed.stopped, start == 0);
                 ASSERT_EQ(readBytes(db), crashed[crash].first);
                 ASSERT_EQ(readBytes(db + QStringLiteral("-journal")), crashed[crash].second);
                 continue;
             }
-            auto steps = std::make_shared<CountedPairs>(folder.path(), false);
+            auto steps = std::make_shared<CountedPairs>(folder.path());
             sys::setFileSteps(steps);
             const QString notice = ConnectDatabase();
             sys::setFileSteps(nullptr);
@@ -528,6 +547,65 @@ TEST(RollbackCopies, TheNewestPairsStayByTheTimeTheirNamesHold)
             expected << time + end << time + end + QStringLiteral(".journal");
         expected.sort();
         EXPECT_EQ(everythingIn(folder.path()), expected.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(everythingIn(scratch), "");
+    }
+}
+
+// Wherever a start is killed while it keeps a crash, never are more pairs named than are
+// kept, and the next start leaves the crash kept once beside the newest of the others, with
+// nothing half-done.
+TEST(RollbackCopies, AStartKilledAtAnyStepLeavesTheCrashKeptOnceByTheNext)
+{
+    struct Case
+    {
+        const char* killedAfter;
+        int step; // the remove or rename, counted from 1
+        QString kept;
+    };
+    const Case cases[] = {
+        {"removing the oldest copy of the file", 1, QStringLiteral("2017-04-12_090100")},
+        {"removing the oldest journal", 2, QStringLiteral("2017-04-12_090100")},
+        {"naming the new journal", 3, QStringLiteral("2017-04-12_090100")},
+        {"naming the new copy of the file", 4, QStringLiteral("2017-04-12_090000")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.killedAfter);
+        TempFolder folder;
+        const QString db = folder.file(DatabaseFileName);
+        const QString journal = db + QStringLiteral("-journal");
+        ASSERT_TRUE(writeBytes(db, "database"));
+        ASSERT_TRUE(writeBytes(journal, "journal"));
+        const QString scratch = folder.file(QStringLiteral("scratch"));
+        const QStringList older = {QStringLiteral("2017-04-12_080000"), QStringLiteral("2017-04-12_083000"),
+                                   QStringLiteral("2017-04-12_084500")};
+        for (const QString& time : older) {
+            ASSERT_TRUE(writeBytes(folder.file(time + KeptCopyEnd), time.toLatin1()));
+            ASSERT_TRUE(writeBytes(folder.file(time + KeptCopyEnd + QStringLiteral(".journal")), time.toLatin1()));
+        }
+        const auto start = [&](int minute) {
+            // Every start empties the scratch folder first.
+            QDir(scratch).removeRecursively();
+            QDir().mkdir(scratch);
+            RollbackCopy kept;
+            EXPECT_EQ(KeepRollbackCopy(db, journal, scratch, QDateTime(QDate(2017, 4, 12), QTime(9, minute)), &kept), 0);
+            return kept.database;
+        };
+
+        auto steps = std::make_shared<CountedPairs>(folder.path());
+        steps->stopAfterStep = c.step;
+        const KilledStart killed = killStart(steps, [&] { start(0); });
+        ASSERT_TRUE(killed.stopped) << "the start was not killed where it was meant to be";
+        EXPECT_LE(killed.most, KeptRollbackCopies);
+
+        EXPECT_EQ(start(1), folder.file(c.kept + KeptCopyEnd));
+        QStringList expected = {DatabaseFileName, DatabaseFileName + QStringLiteral("-journal"),
+                                QStringLiteral("scratch")};
+        for (const QString& time : {older[1], older[2], c.kept})
+            expected << time + KeptCopyEnd << time + KeptCopyEnd + QStringLiteral(".journal");
+        expected.sort();
+        EXPECT_EQ(everythingIn(folder.path()), expected.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(readBytes(folder.file(c.kept + KeptCopyEnd)), QByteArray("database"));
+        EXPECT_EQ(readBytes(folder.file(c.kept + KeptCopyEnd + QStringLiteral(".journal"))), QByteArray("journal"));
         EXPECT_EQ(everythingIn(scratch), "");
     }
 }
