@@ -3,13 +3,13 @@
 #include "DataFolder.h"
 #include "DatabaseChecks.h"
 #include "DatabaseFaults.h"
-#include "JournalGuardDisk.h"
 #include "JournalRollback.h"
 #include "RollbackCopies.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/FileErrorText.h"
+#include "platform/sys/FileSteps.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,7 +115,7 @@ QString dataFolderOf(const QString& databasePath)
 [[noreturn]] void refuseForRoom(const QString& databasePath, qint64 needed)
 {
     const QString folder = dataFolderOf(databasePath);
-    const qint64 free = journalGuardDisk().freeBytes(folder);
+    const qint64 free = sys::fileSteps().freeBytes(folder);
     throw DatabaseFaultError::withText(DatabaseFault::DiskFull, JournalNoRoomText(folder, needed, free),
                                        QStringLiteral("no room for %1 bytes of copies beside %2 (%3 bytes free)")
                                            .arg(QString::number(needed), databasePath, QString::number(free)),
@@ -126,7 +126,7 @@ QString dataFolderOf(const QString& databasePath)
 // as such before anything is written.
 void requireRoom(const QString& databasePath, qint64 needed)
 {
-    const qint64 free = journalGuardDisk().freeBytes(dataFolderOf(databasePath));
+    const qint64 free = sys::fileSteps().freeBytes(dataFolderOf(databasePath));
     if (free >= 0 && free < needed)
         refuseForRoom(databasePath, needed);
 }
@@ -154,9 +154,9 @@ Trial tryOnCopy(const QString& databasePath, const QString& journal, Scratch& sc
     requireRoom(databasePath, needed);
     scratch.renew(databasePath);
     const QString copy = scratch.file(QStringLiteral("trial.mdb"));
-    int error = journalGuardDisk().copy(databasePath, copy);
+    int error = sys::fileSteps().copy(databasePath, copy);
     if (!error && !journal.isEmpty())
-        error = journalGuardDisk().copy(journal, journalOf(copy));
+        error = sys::fileSteps().copy(journal, journalOf(copy));
     if (error) {
         scratch.clear();
         refuseFailedCopy(databasePath, needed, error, QStringLiteral("cannot copy the database to try its journal"));
@@ -218,9 +218,11 @@ JournalGuardResult GuardHotJournal(const QString& databasePath)
                                           alone.problem));
     JournalGuardResult result;
     result.setAside = FreeDatedName(journal + QLatin1Char('.'), QString(), sys::now());
-    if (!QFile::rename(journal, result.setAside))
+    if (const int error = sys::fileSteps().rename(journal, result.setAside))
         throw DatabaseFaultError(DatabaseFault::Unusable, databasePath,
-                                 QStringLiteral("cannot rename the journal %1 aside").arg(journal));
+                                 QStringLiteral("cannot rename the journal %1 aside: %2")
+                                     .arg(journal, QString::fromLocal8Bit(std::strerror(error))),
+                                 0, sys::fileErrorText(error));
     return result;
 }
 

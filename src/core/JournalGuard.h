@@ -10,8 +10,8 @@
 //  - The journal is tried on a scratch copy of both, in a folder of the data folder that every
 //    start empties first. When the copy is sound (program tables, integrity) and the journal
 //    may belong to the file (its header follows the file's own history), the file and the
-//    journal are first copied aside under dated names (RollbackCopies.h: the newest three
-//    pairs are kept), then left for SQLite to roll back.
+//    journal are first copied aside under dated names (RollbackCopies.h: each crash once,
+//    the newest three pairs), then left for SQLite to roll back.
 //  - A disk without room for these copies: DatabaseFaultError (DiskFull, JournalNoRoomText),
 //    both files left as they were and no copy left behind.
 //  - When the copy is not sound or the journal is proven foreign, but the file alone is

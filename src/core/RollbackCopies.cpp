@@ -1,30 +1,20 @@
 #include "RollbackCopies.h"
 
 #include "DataFolder.h"
-#include "JournalGuardDisk.h"
+#include "platform/sys/FileSteps.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 namespace {
 
 const QString CopyEnd = QStringLiteral("_回滚前_data.bak");
 const QString JournalEnd = QStringLiteral(".journal");
-
-int renameFile(const QString& from, const QString& to)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            ec);
-    return ec.value();
-}
 
 // A kept copy's name as FreeDatedName makes it: the time, and from the second copy of the
 // same second on, its number ("2017-04-12_090000-2_回滚前_data.bak").
@@ -49,8 +39,9 @@ std::optional<DatedCopy> datedCopy(const QString& name)
     return DatedCopy{name, match.captured(1), match.hasCaptured(2) ? match.captured(2).toInt() : 1};
 }
 
-// Keeps the newest pairs besides `newest`, and no piece without its partner.
-void removeOlderCopies(const QDir& folder, const QString& newest)
+// The pairs kept in the folder, newest first. Pieces without their partner (a start stopped
+// midway, or an older version's) are removed.
+std::vector<DatedCopy> keptPairs(const QDir& folder)
 {
     const QStringList names = folder.entryList({QLatin1Char('*') + CopyEnd, QLatin1Char('*') + CopyEnd + JournalEnd},
                                                QDir::Files | QDir::System | QDir::Hidden);
@@ -59,19 +50,51 @@ void removeOlderCopies(const QDir& folder, const QString& newest)
         const bool isJournal = name.endsWith(JournalEnd);
         const QString database = isJournal ? name.chopped(JournalEnd.size()) : name;
         const std::optional<DatedCopy> dated = datedCopy(database);
-        if (!dated || database == newest)
+        if (!dated)
             continue;
         if (!names.contains(isJournal ? database : database + JournalEnd))
-            QFile::remove(folder.filePath(name));
+            sys::fileSteps().remove(folder.filePath(name));
         else if (!isJournal)
             pairs.push_back(*dated);
     }
     std::sort(pairs.rbegin(), pairs.rend());
-    for (size_t i = KeptRollbackCopies - 1; i < pairs.size(); ++i) {
+    return pairs;
+}
+
+// Removes the oldest of `pairs` (newest first) until `room` are left.
+void removeOldest(const QDir& folder, const std::vector<DatedCopy>& pairs, size_t room)
+{
+    for (size_t i = room; i < pairs.size(); ++i) {
         // The journal last: a copy of the file never stays without it.
-        QFile::remove(folder.filePath(pairs[i].name));
-        QFile::remove(folder.filePath(pairs[i].name + JournalEnd));
+        sys::fileSteps().remove(folder.filePath(pairs[i].name));
+        sys::fileSteps().remove(folder.filePath(pairs[i].name + JournalEnd));
     }
+}
+
+// Whether two files of the same size hold the same bytes.
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 Chunk = 1 << 20;
+    while (!first.atEnd()) {
+        const QByteArray bytes = first.read(Chunk);
+        if (bytes.isEmpty() || bytes != second.read(Chunk))
+            return false;
+    }
+    return second.atEnd();
+}
+
+// Whether the kept pair holds the database and the journal as they are. Only a pair of the
+// same sizes is read.
+bool holds(const QString& keptDatabase, const QString& databasePath, const QString& journalPath)
+{
+    const QString keptJournal = keptDatabase + JournalEnd;
+    return QFileInfo(keptDatabase).size() == QFileInfo(databasePath).size()
+           && QFileInfo(keptJournal).size() == QFileInfo(journalPath).size() && sameBytes(keptDatabase, databasePath)
+           && sameBytes(keptJournal, journalPath);
 }
 
 } // namespace
@@ -80,32 +103,51 @@ int KeepRollbackCopy(const QString& databasePath, const QString& journalPath, co
                      const QDateTime& at, RollbackCopy* kept)
 {
     const QDir folder = QFileInfo(databasePath).absoluteDir();
+    // Named before anything is removed: a name freed now would rank the new pair below older
+    // pairs of the same second.
     const QString database = FreeDatedName(folder.absolutePath() + QLatin1Char('/'), CopyEnd, at, {JournalEnd});
     const QString journal = database + JournalEnd;
+    sys::FileSteps& steps = sys::fileSteps();
+    std::vector<DatedCopy> pairs = keptPairs(folder);
+    // A start stopped after it kept the pair, before the rollback, leaves the same crash to
+    // the next: it is kept once, so its repeats cannot push out the copy of another crash.
+    const auto same = std::find_if(pairs.begin(), pairs.end(), [&](const DatedCopy& pair) {
+        return holds(folder.filePath(pair.name), databasePath, journalPath);
+    });
+    if (same != pairs.end()) {
+        kept->database = folder.filePath(same->name);
+        kept->journal = kept->database + JournalEnd;
+        pairs.erase(same);
+        removeOldest(folder, pairs, KeptRollbackCopies - 1);
+        // Its names may not have reached the disk when that start was stopped.
+        return steps.sync(folder.absolutePath());
+    }
     const QString stagedDatabase = scratchFolder + QStringLiteral("/kept.bak");
     const QString stagedJournal = stagedDatabase + JournalEnd;
-    JournalGuardDisk& disk = journalGuardDisk();
-    int error = disk.copy(databasePath, stagedDatabase);
+    int error = steps.copy(databasePath, stagedDatabase);
     if (!error)
-        error = disk.copy(journalPath, stagedJournal);
+        error = steps.copy(journalPath, stagedJournal);
     if (!error)
-        error = SyncToDisk(stagedDatabase);
+        error = steps.sync(stagedDatabase);
     if (!error)
-        error = SyncToDisk(stagedJournal);
-    if (!error)
-        error = renameFile(stagedJournal, journal);
+        error = steps.sync(stagedJournal);
     if (error)
         return error;
-    error = renameFile(stagedDatabase, database);
+    // Room is made before the new pair gets its names: never are more pairs named than are
+    // kept, not even while a start is stopped between the steps.
+    removeOldest(folder, pairs, KeptRollbackCopies - 1);
+    error = steps.rename(stagedJournal, journal);
+    if (error)
+        return error;
+    error = steps.rename(stagedDatabase, database);
     if (!error)
-        error = SyncToDisk(folder.absolutePath());
+        error = steps.sync(folder.absolutePath());
     if (error) {
-        QFile::remove(database);
-        QFile::remove(journal);
+        steps.remove(database);
+        steps.remove(journal);
         return error;
     }
     kept->database = database;
     kept->journal = journal;
-    removeOlderCopies(folder, QFileInfo(database).fileName());
     return 0;
 }

@@ -1,13 +1,13 @@
 #include "core/DatabaseChecks.h"
 #include "core/DatabaseFaults.h"
 #include "core/JournalGuard.h"
-#include "core/JournalGuardDisk.h"
 #include "core/JournalRollback.h"
 #include "core/RollbackCopies.h"
 #include "core/ProgramState.h"
 #include "core/ShareDM.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/sys/FileSteps.h"
 #include "support/DatabaseDamage.h"
 #include "support/TestSupport.h"
 
@@ -16,14 +16,17 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <iostream>
-#include <optional>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace testing_support;
 
@@ -348,14 +351,152 @@ TEST_F(JournalAtStart, CopiesBeforeRollbackStayBoundedAndNoneIsLeftHalfDone)
     }
 }
 
+namespace {
+
+const QString KeptCopyEnd = QStringLiteral("_回滚前_data.bak");
+
+// The kept pairs in the folder, by name: copies of the file with their journal beside them.
+QStringList keptPairs(const QString& folder)
+{
+    QStringList pairs;
+    for (const QString& name : QDir(folder).entryList({QLatin1Char('*') + KeptCopyEnd}, QDir::Files, QDir::Name))
+        if (QFileInfo::exists(folder + QLatin1Char('/') + name + QStringLiteral(".journal")))
+            pairs << name;
+    return pairs;
+}
+
+// The file steps of a start that count the kept pairs after every remove and rename; a
+// start may be killed right after one of these steps.
+class CountedPairs : public sys::FileSteps
+{
+public:
+    explicit CountedPairs(const QString& folder) : m_folder(folder) {}
+    int stopAfterStep = 0;        // the remove or rename, counted from 1, a start dies right after
+    bool stopAfterNaming = false; // it dies right after a copy of the file got its name
+    int most = 0;                 // the most pairs seen at once
+    int rename(const QString& from, const QString& to) override
+    {
+        return counted(sys::FileSteps::rename(from, to), stopAfterNaming && to.endsWith(KeptCopyEnd));
+    }
+    int remove(const QString& path) override { return counted(sys::FileSteps::remove(path), false); }
+
+private:
+    int counted(int error, bool stop)
+    {
+        most = std::max(most, int(keptPairs(m_folder).size()));
+        if (stop || ++m_steps == stopAfterStep)
+            _exit(most);
+        return error;
+    }
+    QString m_folder;
+    int m_steps = 0;
+};
+
+struct KilledStart
+{
+    bool stopped = false; // by the steps, else once it was done
+    int most = -1;        // the most pairs it saw at once; -1 when it died otherwise
+};
+
+// A start killed before the rollback: a child process runs `start` with `steps` as its file
+// steps and dies where they stop it, or once `start` is done.
+KilledStart killStart(const std::shared_ptr<CountedPairs>& steps, const std::function<void()>& start)
+{
+    constexpr int Done = 64;
+    const pid_t child = fork();
+    if (child < 0)
+        return {};
+    if (child == 0) {
+        sys::setFileSteps(steps);
+        try {
+            start();
+        } catch (...) {
+            _exit(2 * Done);
+        }
+        _exit(Done + steps->most);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) >= 2 * Done)
+        return {};
+    const int code = WEXITSTATUS(status);
+    return {code < Done, code % Done};
+}
+
+} // namespace
+
+// A start killed after it kept the pair, before the rollback, leaves the crash as it was, and
+// the next start meets it again: it keeps no second copy of it, so the repeats of one crash
+// cannot push out the copy of an earlier one, and the notice names the copy kept first. Never
+// are more than three pairs kept, not even between naming a new pair and removing the oldest.
+TEST_F(JournalAtStart, RepeatedStartsAfterOneCrashKeepItOnceAndNeverMoreThanThreePairs)
+{
+    const auto realSteps = qScopeGuard([] { sys::setFileSteps(nullptr); });
+    struct Crash
+    {
+        int killedStarts;
+        QList<int> keptAfter; // the crashes whose pairs stay once it is rolled back
+    };
+    const Crash crashes[] = {{0, {1}}, {3, {1, 2}}, {1, {1, 2, 3}}, {1, {2, 3, 4}}};
+    // The pair of a crash is the one its first start keeps.
+    const auto keptName = [](int crash) { return QStringLiteral("2017-04-12_09%1").arg(crash * 1000) + KeptCopyEnd; };
+    QMap<int, std::pair<QByteArray, QByteArray>> crashed; // the file and the journal each crash left
+    for (int crash = 1; crash <= int(std::size(crashes)); ++crash) {
+        SCOPED_TRACE(crash);
+        const Crash& c = crashes[crash - 1];
+        ASSERT_TRUE(leaveHotJournal(db, {QStringLiteral("update ss_sale set totalamt=%1").arg(crash),
+                                         SaveReceipts.arg(300).arg(1000 * crash)}));
+        crashed[crash] = {readBytes(db), readBytes(db + QStringLiteral("-journal"))};
+        for (int start = 0; start <= c.killedStarts; ++start) {
+            SCOPED_TRACE(start);
+            clock.set(QDateTime(QDate(2017, 4, 12), QTime(9, crash * 10 + start)));
+            if (start < c.killedStarts) {
+                auto steps = std::make_shared<CountedPairs>(folder.path());
+                steps->stopAfterNaming = true;
+                const KilledStart killed = killStart(steps, [&] { GuardHotJournal(db); });
+                ASSERT_GE(killed.most, 0) << "the start failed";
+                EXPECT_LE(killed.most, KeptRollbackCopies);
+                // Its first start keeps the crash, the others find it kept.
+                EXPECT_EQ(killed.stopped, start == 0);
+                ASSERT_EQ(readBytes(db), crashed[crash].first);
+                ASSERT_EQ(readBytes(db + QStringLiteral("-journal")), crashed[crash].second);
+                continue;
+            }
+            auto steps = std::make_shared<CountedPairs>(folder.path());
+            sys::setFileSteps(steps);
+            const QString notice = ConnectDatabase();
+            sys::setFileSteps(nullptr);
+            ASSERT_NE(ShareDM1, nullptr);
+            EXPECT_EQ(receipts(), AllReceipts);
+            DisconnectDatabase();
+            EXPECT_LE(steps->most, KeptRollbackCopies);
+            EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(folder.file(keptName(crash))))) << notice.toStdString();
+        }
+        const auto pairAt = [&](const QString& name) {
+            return std::pair(readBytes(folder.file(name)), readBytes(folder.file(name + QStringLiteral(".journal"))));
+        };
+        QStringList expected;
+        for (int kept : c.keptAfter) {
+            expected << keptName(kept);
+            EXPECT_TRUE(pairAt(keptName(kept)) == crashed[kept]) << "the pair of crash " << kept << " is not its own";
+        }
+        const QStringList pairs = keptPairs(folder.path());
+        EXPECT_EQ(pairs.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+        for (int i = 0; i < pairs.size(); ++i)
+            for (int j = i + 1; j < pairs.size(); ++j)
+                EXPECT_FALSE(pairAt(pairs[i]) == pairAt(pairs[j]))
+                    << pairs[i].toStdString() << " and " << pairs[j].toStdString() << " are one crash";
+    }
+}
+
 // Only the newest pairs stay, judged by the time and number their names hold (the tenth
 // pair of a second is newer than the second's first), and the pair just made stays whatever
-// the clock says. A file the program did not name so is no copy of its own and stays.
+// the clock says. A file the program did not name so is no copy of its own and stays. A
+// crash already kept is not kept again.
 TEST(RollbackCopies, TheNewestPairsStayByTheTimeTheirNamesHold)
 {
     TempFolder folder;
     const QString db = folder.file(DatabaseFileName);
-    ASSERT_TRUE(writeBytes(db, "database"));
     ASSERT_TRUE(writeBytes(db + QStringLiteral("-journal"), "journal"));
     const QString scratch = folder.file(QStringLiteral("scratch"));
     ASSERT_TRUE(QDir().mkdir(scratch));
@@ -370,25 +511,35 @@ TEST(RollbackCopies, TheNewestPairsStayByTheTimeTheirNamesHold)
     struct Step
     {
         QDateTime at;
-        QString made;
-        QStringList kept; // the pairs that stay, newest first
+        QByteArray database; // the file as the crash left it
+        QString made;        // the pair that holds it
+        QStringList kept;    // the pairs that stay, newest first
     };
     const Step steps[] = {
-        {QDateTime(QDate(2017, 4, 12), QTime(9, 0)), QStringLiteral("2017-04-12_090000-3"),
+        {QDateTime(QDate(2017, 4, 12), QTime(9, 0)), "database one", QStringLiteral("2017-04-12_090000-3"),
          {QStringLiteral("2017-04-12_090000-10"), QStringLiteral("2017-04-12_090000-3"),
           QStringLiteral("2017-04-12_090000-2")}},
         // The clock set back: the new pair stays with the two newest of the others.
-        {QDateTime(QDate(2017, 4, 1), QTime(8, 0)), QStringLiteral("2017-04-01_080000"),
+        {QDateTime(QDate(2017, 4, 1), QTime(8, 0)), "database two", QStringLiteral("2017-04-01_080000"),
          {QStringLiteral("2017-04-12_090000-10"), QStringLiteral("2017-04-12_090000-3"),
           QStringLiteral("2017-04-01_080000")}},
+        // The same crash again is kept once: its pair is named, nothing new is made.
+        {QDateTime(QDate(2017, 4, 12), QTime(10, 0)), "database two", QStringLiteral("2017-04-01_080000"),
+         {QStringLiteral("2017-04-12_090000-10"), QStringLiteral("2017-04-12_090000-3"),
+          QStringLiteral("2017-04-01_080000")}},
+        // A crash of the same size is another one.
+        {QDateTime(QDate(2017, 4, 12), QTime(10, 0)), "database too", QStringLiteral("2017-04-12_100000"),
+         {QStringLiteral("2017-04-12_100000"), QStringLiteral("2017-04-12_090000-10"),
+          QStringLiteral("2017-04-12_090000-3")}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.made.toStdString());
+        ASSERT_TRUE(writeBytes(db, step.database));
         RollbackCopy kept;
         ASSERT_EQ(KeepRollbackCopy(db, db + QStringLiteral("-journal"), scratch, step.at, &kept), 0);
         EXPECT_EQ(kept.database, folder.file(step.made + end));
         EXPECT_EQ(kept.journal, kept.database + QStringLiteral(".journal"));
-        EXPECT_EQ(readBytes(kept.database), QByteArray("database"));
+        EXPECT_EQ(readBytes(kept.database), step.database);
         EXPECT_EQ(readBytes(kept.journal), QByteArray("journal"));
         QStringList expected = {DatabaseFileName, DatabaseFileName + QStringLiteral("-journal"),
                                 QStringLiteral("scratch"), usersOwn};
@@ -396,6 +547,65 @@ TEST(RollbackCopies, TheNewestPairsStayByTheTimeTheirNamesHold)
             expected << time + end << time + end + QStringLiteral(".journal");
         expected.sort();
         EXPECT_EQ(everythingIn(folder.path()), expected.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(everythingIn(scratch), "");
+    }
+}
+
+// Wherever a start is killed while it keeps a crash, never are more pairs named than are
+// kept, and the next start leaves the crash kept once beside the newest of the others, with
+// nothing half-done.
+TEST(RollbackCopies, AStartKilledAtAnyStepLeavesTheCrashKeptOnceByTheNext)
+{
+    struct Case
+    {
+        const char* killedAfter;
+        int step; // the remove or rename, counted from 1
+        QString kept;
+    };
+    const Case cases[] = {
+        {"removing the oldest copy of the file", 1, QStringLiteral("2017-04-12_090100")},
+        {"removing the oldest journal", 2, QStringLiteral("2017-04-12_090100")},
+        {"naming the new journal", 3, QStringLiteral("2017-04-12_090100")},
+        {"naming the new copy of the file", 4, QStringLiteral("2017-04-12_090000")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.killedAfter);
+        TempFolder folder;
+        const QString db = folder.file(DatabaseFileName);
+        const QString journal = db + QStringLiteral("-journal");
+        ASSERT_TRUE(writeBytes(db, "database"));
+        ASSERT_TRUE(writeBytes(journal, "journal"));
+        const QString scratch = folder.file(QStringLiteral("scratch"));
+        const QStringList older = {QStringLiteral("2017-04-12_080000"), QStringLiteral("2017-04-12_083000"),
+                                   QStringLiteral("2017-04-12_084500")};
+        for (const QString& time : older) {
+            ASSERT_TRUE(writeBytes(folder.file(time + KeptCopyEnd), time.toLatin1()));
+            ASSERT_TRUE(writeBytes(folder.file(time + KeptCopyEnd + QStringLiteral(".journal")), time.toLatin1()));
+        }
+        const auto start = [&](int minute) {
+            // Every start empties the scratch folder first.
+            QDir(scratch).removeRecursively();
+            QDir().mkdir(scratch);
+            RollbackCopy kept;
+            EXPECT_EQ(KeepRollbackCopy(db, journal, scratch, QDateTime(QDate(2017, 4, 12), QTime(9, minute)), &kept), 0);
+            return kept.database;
+        };
+
+        auto steps = std::make_shared<CountedPairs>(folder.path());
+        steps->stopAfterStep = c.step;
+        const KilledStart killed = killStart(steps, [&] { start(0); });
+        ASSERT_TRUE(killed.stopped) << "the start was not killed where it was meant to be";
+        EXPECT_LE(killed.most, KeptRollbackCopies);
+
+        EXPECT_EQ(start(1), folder.file(c.kept + KeptCopyEnd));
+        QStringList expected = {DatabaseFileName, DatabaseFileName + QStringLiteral("-journal"),
+                                QStringLiteral("scratch")};
+        for (const QString& time : {older[1], older[2], c.kept})
+            expected << time + KeptCopyEnd << time + KeptCopyEnd + QStringLiteral(".journal");
+        expected.sort();
+        EXPECT_EQ(everythingIn(folder.path()), expected.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(readBytes(folder.file(c.kept + KeptCopyEnd)), QByteArray("database"));
+        EXPECT_EQ(readBytes(folder.file(c.kept + KeptCopyEnd + QStringLiteral(".journal"))), QByteArray("journal"));
         EXPECT_EQ(everythingIn(scratch), "");
     }
 }
@@ -412,6 +622,7 @@ public:
         QDir().mkpath(path);
         const QByteArray options = "size=" + QByteArray::number((bytes + 4095) / 4096 * 4096);
         m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, options.constData()) == 0;
+        m_error = m_mounted ? 0 : errno;
     }
     ~SmallDisk()
     {
@@ -419,27 +630,29 @@ public:
             ::umount2(m_path.constData(), MNT_DETACH);
     }
     bool mounted() const { return m_mounted; }
+    int error() const { return m_error; }
 
 private:
     QByteArray m_path;
     bool m_mounted = false;
+    int m_error = 0;
 };
 
 // The data folder's disk as the journal guard sees it: it may report a room of its own, and
 // a full disk may cut one of the copies short.
-class FullDisk : public JournalGuardDisk
+class FullDisk : public sys::FileSteps
 {
 public:
     qint64 reported = -1;
     int cutShortCopy = 0;
     qint64 freeBytes(const QString& folder) override
     {
-        return reported >= 0 ? reported : JournalGuardDisk::freeBytes(folder);
+        return reported >= 0 ? reported : sys::FileSteps::freeBytes(folder);
     }
-    int copy(const QString& from, const QString& to) override
+    int copy(const QString& from, const QString& to, Target target) override
     {
         if (++m_copies != cutShortCopy)
-            return JournalGuardDisk::copy(from, to);
+            return sys::FileSteps::copy(from, to, target);
         const QByteArray bytes = readBytes(from);
         writeBytes(to, bytes.left(bytes.size() / 2));
         return ENOSPC;
@@ -449,50 +662,42 @@ private:
     int m_copies = 0;
 };
 
-} // namespace
-
-// A start after a crash on a disk without room for the copies it makes of the file and the
-// journal says that the disk is full, how much room it needs and in which folder, and does
-// not start: the file and the journal stay byte for byte as they were, nothing is left.
-TEST_F(JournalAtStart, ADiskWithoutRoomForTheCopiesIsNamedAndNothingChanges)
+// A crash beside the database, copied into data folders of their own whose disk lacks room
+// for the copies the journal guard makes of the file and the journal.
+class NoRoomAtStart : public JournalAtStart
 {
-    ASSERT_TRUE(
-        leaveHotJournal(db, {QStringLiteral("update ss_sale set totalamt=0"), SaveReceipts.arg(300).arg(1000)}));
-    const QByteArray file = readBytes(db);
-    const QByteArray journal = readBytes(db + QStringLiteral("-journal"));
-    const qint64 needed = file.size() + journal.size();
-    const QString megabytes = QStringLiteral("%1 MB").arg((needed + 1024 * 1024 - 1) / (1024 * 1024));
+protected:
     struct Case
     {
         const char* name;
-        qint64 diskSize;  // a small disk of its own for the data folder, 0 for none
         qint64 reported;  // the free room the disk reports, -1 for the real one
         int cutShortCopy; // the copy (1 and 2 the trial's, 3 and 4 the kept ones) a full disk cuts short
     };
-    const Case cases[] = {
-        {"a disk with room for the file and its journal only", needed * 3 / 2, -1, 0},
-        {"a disk that says it has less room than the copies need", 0, needed - 1, 0},
-        {"the trial's copy cut short by a full disk", 0, -1, 1},
-        {"the kept journal cut short by a full disk", 0, -1, 4},
-        {"a disk fuller than it says", needed * 3 / 2, qint64(1) << 40, 0},
-    };
-    const auto realDisk = qScopeGuard([] { setJournalGuardDisk(nullptr); });
-    int run = 0;
-    for (const Case& c : cases) {
+    void SetUp() override
+    {
+        JournalAtStart::SetUp();
+        ASSERT_TRUE(
+            leaveHotJournal(db, {QStringLiteral("update ss_sale set totalamt=0"), SaveReceipts.arg(300).arg(1000)}));
+        file = readBytes(db);
+        journal = readBytes(db + QStringLiteral("-journal"));
+        needed = file.size() + journal.size();
+    }
+    void TearDown() override
+    {
+        sys::setFileSteps(nullptr);
+        JournalAtStart::TearDown();
+    }
+    QString dataFolder(int run) const { return folder.file(QStringLiteral("data%1").arg(run)); }
+    // A start on the crash in `data`: it says that the disk is full, how much room it needs
+    // and in which folder, and does not start; the file and the journal stay byte for byte as
+    // they were, nothing is left.
+    void expectRefusedAndNothingChanged(const QString& data, const Case& c)
+    {
         SCOPED_TRACE(c.name);
         auto seam = std::make_shared<FullDisk>();
         seam->reported = c.reported;
         seam->cutShortCopy = c.cutShortCopy;
-        setJournalGuardDisk(seam);
-        const QString data = folder.file(QStringLiteral("data%1").arg(++run));
-        std::optional<SmallDisk> disk;
-        if (c.diskSize > 0) {
-            disk.emplace(data, c.diskSize);
-            if (!disk->mounted()) {
-                std::cout << "[  SKIPPED ] " << c.name << ": this user may not mount a file system\n";
-                continue;
-            }
-        }
+        sys::setFileSteps(seam);
         QDir().mkpath(data);
         const QString path = data + QLatin1Char('/') + DatabaseFileName;
         ASSERT_TRUE(writeBytes(path, file));
@@ -503,6 +708,7 @@ TEST_F(JournalAtStart, ADiskWithoutRoomForTheCopiesIsNamedAndNothingChanges)
             ConnectDatabase();
             ADD_FAILURE() << "the program started";
         } catch (const DatabaseFaultError& e) {
+            const QString megabytes = QStringLiteral("%1 MB").arg((needed + 1024 * 1024 - 1) / (1024 * 1024));
             EXPECT_EQ(e.fault(), DatabaseFault::DiskFull);
             EXPECT_TRUE(e.message().contains(QStringLiteral("磁盘空间不足"))) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(data))) << e.message().toStdString();
@@ -513,6 +719,44 @@ TEST_F(JournalAtStart, ADiskWithoutRoomForTheCopiesIsNamedAndNothingChanges)
         EXPECT_EQ(readBytes(path + QStringLiteral("-journal")), journal);
         EXPECT_EQ(everythingIn(data), QStringLiteral("%1 %1-journal").arg(DatabaseFileName).toStdString());
     }
+
+    QByteArray file;
+    QByteArray journal;
+    qint64 needed = 0;
+};
+
+} // namespace
+
+// A disk that says it lacks the room, or fills up while a copy is made.
+TEST_F(NoRoomAtStart, ADiskWithoutRoomForTheCopiesIsNamedAndNothingChanges)
+{
+    const Case cases[] = {
+        {"a disk that says it has less room than the copies need", needed - 1, 0},
+        {"the trial's copy cut short by a full disk", -1, 1},
+        {"the kept journal cut short by a full disk", -1, 4},
+    };
+    int run = 0;
+    for (const Case& c : cases)
+        expectRefusedAndNothingChanged(dataFolder(++run), c);
+}
+
+// A real small disk, with room for the file and its journal only, whatever room it reports.
+TEST_F(NoRoomAtStart, ASmallDiskWithoutRoomForTheCopiesIsNamedAndNothingChanges)
+{
+    const Case cases[] = {
+        {"a disk with room for the file and its journal only", -1, 0},
+        {"a disk fuller than it says", qint64(1) << 40, 0},
+    };
+    std::vector<std::unique_ptr<SmallDisk>> disks;
+    for (size_t run = 1; run <= std::size(cases); ++run) {
+        disks.push_back(std::make_unique<SmallDisk>(dataFolder(int(run)), needed * 3 / 2));
+        if (!disks.back()->mounted())
+            GTEST_SKIP() << "no small disk (tmpfs) for the data folder: this user may not mount one ("
+                         << std::strerror(disks.back()->error()) << ")";
+    }
+    int run = 0;
+    for (const Case& c : cases)
+        expectRefusedAndNothingChanged(dataFolder(++run), c);
 }
 
 namespace {
