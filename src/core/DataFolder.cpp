@@ -76,3 +76,19 @@ QString FreeDatedName(const QString& before, const QString& after, const QDateTi
         name = before + stamp + QLatin1Char('-') + QString::number(n) + after;
     return name;
 }
+
+bool SameFileBytes(const QString& a, const QString& b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 Chunk = 1 << 20;
+    while (!first.atEnd()) {
+        const QByteArray bytes = first.read(Chunk);
+        // An empty read before the end is a failed one: both failing would compare equal.
+        if (bytes.isEmpty() || bytes != second.read(Chunk))
+            return false;
+    }
+    return second.atEnd();
+}

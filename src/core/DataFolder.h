@@ -15,3 +15,7 @@ QString PrepareDataFolder(const QString& dataDir, const QString& shippedDir);
 // `companions` (files kept with it), is taken.
 QString FreeDatedName(const QString& before, const QString& after, const QDateTime& at,
                       const QStringList& companions = {});
+
+// Whether two files hold the same bytes. Sizes are compared first, so files of different
+// sizes are never read; a file that cannot be read whole is no match.
+bool SameFileBytes(const QString& a, const QString& b);

@@ -3,6 +3,7 @@
 #include "DataFolder.h"
 #include "DatabaseChecks.h"
 #include "DatabaseFaults.h"
+#include "DiskRoomText.h"
 #include "JournalRollback.h"
 #include "RollbackCopies.h"
 #include "platform/db/Connection.h"
@@ -244,14 +245,11 @@ QString JournalSetAsideText(const QString& setAsidePath)
 
 QString JournalNoRoomText(const QString& dataFolder, qint64 neededBytes, qint64 freeBytes)
 {
-    constexpr qint64 MB = 1024 * 1024;
-    QString room = QStringLiteral("需要约 %1 MB 的空余空间").arg((neededBytes + MB - 1) / MB);
-    if (freeBytes >= 0 && freeBytes < neededBytes)
-        room += QStringLiteral("，现在只剩 %1 MB").arg(freeBytes / MB);
     return QStringLiteral("磁盘空间不足，本软件无法启动。\r\n数据库上次有一次未完成的修改（程序或电脑中途停止时留下），"
-                          "处理它之前要先在数据文件夹中另存一份数据库文件和这次未完成的修改，%1。\r\n数据文件夹：%2\r\n"
-                          "请清理这个文件夹所在的磁盘，腾出空间后再启动本软件。数据库文件和这次未完成的修改都没有改动。")
-        .arg(room, QDir::toNativeSeparators(dataFolder));
+                          "处理它之前要先在数据文件夹中另存一份数据库文件和这次未完成的修改，")
+        + DiskRoomText(neededBytes, freeBytes) + QStringLiteral("。\r\n")
+        + DiskCleanUpText(dataFolder, QStringLiteral("启动本软件"),
+                          QStringLiteral("数据库文件和这次未完成的修改都没有改动。"));
 }
 
 QString JournalKeptText(const QString& keptDatabase, const QString& keptJournal)

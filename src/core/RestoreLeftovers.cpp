@@ -11,18 +11,6 @@ namespace {
 
 const QString BeforeRestoreEnd = QStringLiteral("_恢复前_data.bak");
 
-bool sameBytes(const QString& a, const QString& b)
-{
-    QFile fa(a);
-    QFile fb(b);
-    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
-        return false;
-    while (!fa.atEnd())
-        if (fa.read(1 << 20) != fb.read(1 << 20))
-            return false;
-    return true;
-}
-
 } // namespace
 
 QString RestoreScratchPath(const QString& databasePath)
@@ -52,7 +40,7 @@ QString SettleRestoreLeftovers(const QString& databasePath)
         QFile::remove(kept);
         const QDir folder = QFileInfo(databasePath).absoluteDir();
         for (const QString& name : folder.entryList({QLatin1Char('*') + BeforeRestoreEnd}, QDir::Files))
-            if (sameBytes(folder.filePath(name), databasePath))
+            if (SameFileBytes(folder.filePath(name), databasePath))
                 QFile::remove(folder.filePath(name));
         return {};
     }

@@ -71,30 +71,13 @@ void removeOldest(const QDir& folder, const std::vector<DatedCopy>& pairs, size_
     }
 }
 
-// Whether two files of the same size hold the same bytes.
-bool sameBytes(const QString& a, const QString& b)
-{
-    QFile first(a);
-    QFile second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
-        return false;
-    constexpr qint64 Chunk = 1 << 20;
-    while (!first.atEnd()) {
-        const QByteArray bytes = first.read(Chunk);
-        if (bytes.isEmpty() || bytes != second.read(Chunk))
-            return false;
-    }
-    return second.atEnd();
-}
-
 // Whether the kept pair holds the database and the journal as they are. Only a pair of the
 // same sizes is read.
 bool holds(const QString& keptDatabase, const QString& databasePath, const QString& journalPath)
 {
     const QString keptJournal = keptDatabase + JournalEnd;
     return QFileInfo(keptDatabase).size() == QFileInfo(databasePath).size()
-           && QFileInfo(keptJournal).size() == QFileInfo(journalPath).size() && sameBytes(keptDatabase, databasePath)
-           && sameBytes(keptJournal, journalPath);
+           && SameFileBytes(keptJournal, journalPath) && SameFileBytes(keptDatabase, databasePath);
 }
 
 } // namespace

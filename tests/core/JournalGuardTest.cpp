@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/sys/FileSteps.h"
 #include "support/DatabaseDamage.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -23,7 +24,6 @@
 #include <memory>
 #include <csignal>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -612,32 +612,6 @@ TEST(RollbackCopies, AStartKilledAtAnyStepLeavesTheCrashKeptOnceByTheNext)
 
 namespace {
 
-// A small file system (tmpfs) mounted on a new folder while it lives; not mounted where this
-// user may not mount one.
-class SmallDisk
-{
-public:
-    SmallDisk(const QString& path, qint64 bytes) : m_path(QFile::encodeName(path))
-    {
-        QDir().mkpath(path);
-        const QByteArray options = "size=" + QByteArray::number((bytes + 4095) / 4096 * 4096);
-        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, options.constData()) == 0;
-        m_error = m_mounted ? 0 : errno;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(m_path.constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    int error() const { return m_error; }
-
-private:
-    QByteArray m_path;
-    bool m_mounted = false;
-    int m_error = 0;
-};
-
 // The data folder's disk as the journal guard sees it: it may report a room of its own, and
 // a full disk may cut one of the copies short.
 class FullDisk : public sys::FileSteps
@@ -751,8 +725,8 @@ TEST_F(NoRoomAtStart, ASmallDiskWithoutRoomForTheCopiesIsNamedAndNothingChanges)
     for (size_t run = 1; run <= std::size(cases); ++run) {
         disks.push_back(std::make_unique<SmallDisk>(dataFolder(int(run)), needed * 3 / 2));
         if (!disks.back()->mounted())
-            GTEST_SKIP() << "no small disk (tmpfs) for the data folder: this user may not mount one ("
-                         << std::strerror(disks.back()->error()) << ")";
+            GTEST_SKIP() << "no small disk (tmpfs) for the data folder: "
+                         << disks.back()->refusal().toStdString();
     }
     int run = 0;
     for (const Case& c : cases)
