@@ -5,33 +5,8 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPointer>
 
 namespace {
-
-// The window that was active when a box opened has the focus again, in the field it had,
-// when the box closes: the window system may hand the focus to another window, or to none.
-class FocusReturn
-{
-public:
-    FocusReturn() : m_window(QApplication::activeWindow()), m_field(QApplication::focusWidget()) {}
-    FocusReturn(const FocusReturn&) = delete;
-    FocusReturn& operator=(const FocusReturn&) = delete;
-    ~FocusReturn()
-    {
-        if (!m_window || !m_window->isVisible())
-            return;
-        if (m_field && m_field->window() == m_window && m_field->isVisible() && m_field->isEnabled()
-            && m_window->focusWidget() != m_field)
-            m_field->setFocus(Qt::ActiveWindowFocusReason);
-        if (QApplication::activeWindow() != m_window)
-            m_window->activateWindow();
-    }
-
-private:
-    QPointer<QWidget> m_window;
-    QPointer<QWidget> m_field;
-};
 
 QWidget* dialogParent()
 {
@@ -42,7 +17,6 @@ QWidget* dialogParent()
 
 QString chosenFile(std::unique_ptr<QFileDialog> dialog)
 {
-    const FocusReturn focusBack;
     if (dialog->exec() != QDialog::Accepted)
         return {};
     return dialog->selectedFiles().value(0);
@@ -77,7 +51,6 @@ QMessageBox::StandardButton toStandard(sys::PromptButton b)
 
 sys::PromptButton WidgetPrompter::message(const sys::MessagePrompt& prompt)
 {
-    const FocusReturn focusBack;
     QMessageBox box(toIcon(prompt.icon), prompt.caption, prompt.text, QMessageBox::NoButton, dialogParent());
     for (sys::PromptButton b : {sys::Yes, sys::No, sys::Ok, sys::Retry, sys::Cancel}) {
         if (prompt.buttons & b)
@@ -103,7 +76,6 @@ sys::PromptButton WidgetPrompter::message(const sys::MessagePrompt& prompt)
 
 std::optional<QString> WidgetPrompter::inputText(const QString& caption, const QString& label, const QString& initial)
 {
-    const FocusReturn focusBack;
     bool ok = false;
     const QString text = QInputDialog::getText(dialogParent(), caption, label, QLineEdit::Normal, initial, &ok);
     if (!ok)

@@ -3,7 +3,8 @@
 #include "platform/sys/Prompter.h"
 
 // The prompter of the running program: message boxes, input boxes and file dialogs,
-// owned by the active window so they stay above it, which has the focus again when they close.
+// owned by the active window so they stay above it. That window has the focus again when they
+// close by the program's window focus rule (WindowFocus.h).
 class WidgetPrompter : public sys::Prompter
 {
 public:

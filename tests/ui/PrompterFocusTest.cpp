@@ -1,4 +1,5 @@
 #include "ui/KeyboardRules.h"
+#include "ui/WindowFocus.h"
 #include "ui/WidgetPrompter.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@ struct Asker
     Asker()
     {
         InstallKeyboardRules();
+        InstallWindowFocusRules();
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(first);
         layout->addWidget(second);
