@@ -7,53 +7,36 @@
 
 #include <QHash>
 #include <QPair>
-#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
-// The name a statement creates: "create trigger <name> ...", "create index if not exists <name> ...".
-QString createdName(const QString& statement, int word)
-{
-    return statement.section(QLatin1Char(' '), word, word);
-}
-
-// A "create trigger ..." statement as SQLite keeps its text.
-QString keptText(const QString& statement)
-{
-    return QStringLiteral("CREATE TRIGGER ") + statement.section(QLatin1Char(' '), 2);
-}
-
-// What the file's schema holds: each trigger's text, each index and table by name.
+// What the file's schema holds: the text SQLite keeps of each table and trigger, and each
+// name, by name.
 struct Schema
 {
-    QHash<QString, QString> triggers;
-    QSet<QString> others;
+    QHash<QString, QString> kept;
 
     explicit Schema(db::Connection& connection)
     {
         db::Query q(connection);
-        for (q.open(QStringLiteral("select type,name,sql from sqlite_master where type in ('table','index','trigger')"));
-             !q.eof(); q.next()) {
-            const QString name = q.asString(QStringLiteral("name")).toLower();
-            if (q.asString(QStringLiteral("type")) == QLatin1String("trigger"))
-                triggers.insert(name, q.asString(QStringLiteral("sql")));
-            else
-                others.insert(name);
-        }
+        for (q.open(QStringLiteral("select name,sql from sqlite_master where type in ('table','index','trigger')"));
+             !q.eof(); q.next())
+            kept.insert(q.asString(QStringLiteral("name")).toLower(), q.asString(QStringLiteral("sql")));
     }
-    bool hasTriggers(const QStringList& statements) const
+    bool has(const QString& name) const { return kept.contains(name); }
+    // Present under its name, as the program made it.
+    bool holds(const SchemaObject& o) const { return kept.value(o.name.toLower()) == o.keptText(); }
+    bool holdsAll(const QList<SchemaObject>& objects) const
     {
-        for (const QString& s : statements)
-            if (triggers.value(createdName(s, 2).toLower()) != keptText(s))
-                return false;
-        return true;
+        return std::all_of(objects.begin(), objects.end(), [this](const SchemaObject& o) { return holds(o); });
     }
-    bool hasIndexes(const QStringList& statements) const
+    // Indexes are judged by their name: the program's own files made some of them before it
+    // wrote these statements.
+    bool hasAll(const QList<SchemaObject>& objects) const
     {
-        for (const QString& s : statements)
-            if (!others.contains(createdName(s, 5).toLower()))
-                return false;
-        return true;
+        return std::all_of(objects.begin(), objects.end(), [this](const SchemaObject& o) { return has(o.name.toLower()); });
     }
 };
 
@@ -92,41 +75,62 @@ bool countsAgree(db::Connection& connection)
 // does not have yet is never amiss.
 struct Findings
 {
+    QList<SchemaObject> countTablesAmiss; // not as the program makes them: made again
+    bool markTableAmiss = false;
     bool countsAmiss = false;
     bool marksAmiss = false;
+
+    bool any() const { return countsAmiss || marksAmiss; }
 };
 
 Findings inspect(db::Connection& connection, bool everything)
 {
     const Schema schema(connection);
     Findings f;
-    const bool counts = schema.others.contains(QStringLiteral("xt_codeshape"))
-        && schema.others.contains(QStringLiteral("xt_codetail")) && schema.others.contains(QStringLiteral("xt_codeodd"));
-    if (counts)
-        f.countsAmiss = everything || !schema.hasTriggers(CodeLookupTriggers())
-            || !schema.hasIndexes(CodeLookupIndexes()) || !countsAgree(connection);
-    if (schema.others.contains(QStringLiteral("xt_codemark")) && HasCodeMarkKinds(connection))
-        f.marksAmiss = everything || !schema.hasTriggers(CodeMarkTriggers());
+    const QList<SchemaObject> countTables = CodeLookupTables();
+    const bool counts = std::all_of(countTables.begin(), countTables.end(),
+                                    [&](const SchemaObject& t) { return schema.has(t.name); });
+    if (counts) {
+        for (const SchemaObject& t : countTables)
+            if (!schema.holds(t))
+                f.countTablesAmiss << t;
+        // The counts are read only from tables that hold them as the program keeps them.
+        f.countsAmiss = everything || !f.countTablesAmiss.isEmpty() || !schema.holdsAll(CodeLookupTriggers())
+            || !schema.hasAll(CodeLookupIndexes()) || !countsAgree(connection);
+    }
+    if (schema.has(QStringLiteral("xt_codemark")) && HasCodeMarkKinds(connection)) {
+        f.markTableAmiss = !schema.holds(CodeMarkTable());
+        f.marksAmiss = everything || f.markTableAmiss || !schema.holdsAll(CodeMarkTriggers());
+    }
     return f;
 }
 
-void makeTriggers(db::Query& q, const QStringList& statements)
+void makeTriggers(db::Query& q, const QList<SchemaObject>& triggers)
 {
-    for (const QString& s : statements) {
-        q.execute(QStringLiteral("drop trigger if exists ") + createdName(s, 2));
-        q.execute(s);
+    for (const SchemaObject& t : triggers) {
+        q.execute(QStringLiteral("drop trigger if exists ") + t.name);
+        q.execute(t.statement());
     }
 }
 
 void mend(db::Connection& connection, const Findings& f)
 {
-    if (!f.countsAmiss && !f.marksAmiss)
+    if (!f.any())
         return;
     db::Transaction tx(connection);
     db::Query q(connection);
+    // A table an outside tool copied may have lost its key, on which every insert of the
+    // triggers relies: the counts are made again from the codes, the marks keep their rows.
+    for (const SchemaObject& t : f.countTablesAmiss) {
+        q.execute(QStringLiteral("drop table ") + t.name);
+        q.execute(t.statement());
+    }
+    if (f.markTableAmiss)
+        for (const QString& s : CodeMarkRemake())
+            q.execute(s);
     if (f.countsAmiss) {
         makeTriggers(q, CodeLookupTriggers());
-        for (const QString& s : CodeLookupIndexes() + CodeCountFill())
+        for (const QString& s : StatementsOf(CodeLookupIndexes()) + CodeCountFill())
             q.execute(s);
     }
     if (f.marksAmiss)
@@ -138,15 +142,14 @@ void mend(db::Connection& connection, const Findings& f)
 
 bool CodeCountsSound(db::Connection& connection)
 {
-    const Findings f = inspect(connection, false);
-    return !f.countsAmiss && !f.marksAmiss;
+    return !inspect(connection, false).any();
 }
 
 bool MendCodeCounts(db::Connection& connection)
 {
     const Findings f = inspect(connection, false);
     mend(connection, f);
-    return f.countsAmiss || f.marksAmiss;
+    return f.any();
 }
 
 void RebuildCodeCounts(db::Connection& connection)

@@ -137,51 +137,63 @@ void collect(db::Query& q, QStringList& values)
 
 QStringList CodeLookupSchema()
 {
-    QStringList statements = {
-        QStringLiteral("create table xt_codeshape (tablename varchar(50) collate nocase primary key,"
-                       "marksep varchar(50),width integer)"),
-        QStringLiteral("create table xt_codetail (tablename varchar(50) collate nocase,tail varchar(50),"
-                       "n integer,primary key(tablename,tail))"),
-        QStringLiteral("create table xt_codeodd (tablename varchar(50) collate nocase,code varchar(50),"
-                       "n integer,primary key(tablename,code))"),
+    return StatementsOf(CodeLookupTables() + CodeLookupIndexes() + CodeLookupTriggers()) + fillStatements();
+}
+
+QList<SchemaObject> CodeLookupTables()
+{
+    const QString table = QStringLiteral("table");
+    return {
+        {table, QStringLiteral("xt_codeshape"),
+         QStringLiteral("(tablename varchar(50) collate nocase primary key,marksep varchar(50),width integer)")},
+        {table, QStringLiteral("xt_codetail"),
+         QStringLiteral("(tablename varchar(50) collate nocase,tail varchar(50),n integer,primary key(tablename,tail))")},
+        {table, QStringLiteral("xt_codeodd"),
+         QStringLiteral("(tablename varchar(50) collate nocase,code varchar(50),n integer,primary key(tablename,code))")},
     };
-    return statements + CodeLookupIndexes() + CodeLookupTriggers() + fillStatements();
 }
 
-QStringList CodeLookupIndexes()
+QList<SchemaObject> CodeLookupIndexes()
 {
-    QStringList statements;
+    const QString index = QStringLiteral("index");
+    QList<SchemaObject> indexes;
     for (const NumberedTable& t : NumberedTables) {
         const QString table = QLatin1String(t.table);
         const QString column = QLatin1String(t.column);
-        statements << QStringLiteral("create index if not exists ix_%1_%2 on %1(%2)").arg(table, column)
-                   << QStringLiteral("create index if not exists ix_%1_%2_exact on %1(%2 collate binary)").arg(table, column);
+        indexes << SchemaObject{index, QStringLiteral("ix_%1_%2").arg(table, column),
+                                QStringLiteral("on %1(%2)").arg(table, column)}
+                << SchemaObject{index, QStringLiteral("ix_%1_%2_exact").arg(table, column),
+                                QStringLiteral("on %1(%2 collate binary)").arg(table, column)};
     }
-    return statements;
+    return indexes;
 }
 
-QStringList CodeLookupTriggers()
+QList<SchemaObject> CodeLookupTriggers()
 {
-    QStringList statements;
+    const QString trigger = QStringLiteral("trigger");
+    QList<SchemaObject> triggers;
     for (const NumberedTable& t : NumberedTables) {
         const QString table = QLatin1String(t.table);
         const QString column = QLatin1String(t.column);
-        statements
-            << QStringLiteral("create trigger tr_%1_codelookup_insert after insert on %1 begin %2 end")
-                   .arg(table, countIn(table, QStringLiteral("new.") + column))
-            << QStringLiteral("create trigger tr_%1_codelookup_delete after delete on %1 begin %2 end")
-                   .arg(table, countOut(table, QStringLiteral("old.") + column))
-            << QStringLiteral("create trigger tr_%1_codelookup_update after update of %2 on %1 begin %3%4 end")
-                   .arg(table, column, countOut(table, QStringLiteral("old.") + column),
-                        countIn(table, QStringLiteral("new.") + column));
+        triggers << SchemaObject{trigger, QStringLiteral("tr_%1_codelookup_insert").arg(table),
+                                 QStringLiteral("after insert on %1 begin %2 end")
+                                     .arg(table, countIn(table, QStringLiteral("new.") + column))}
+                 << SchemaObject{trigger, QStringLiteral("tr_%1_codelookup_delete").arg(table),
+                                 QStringLiteral("after delete on %1 begin %2 end")
+                                     .arg(table, countOut(table, QStringLiteral("old.") + column))}
+                 << SchemaObject{trigger, QStringLiteral("tr_%1_codelookup_update").arg(table),
+                                 QStringLiteral("after update of %2 on %1 begin %3%4 end")
+                                     .arg(table, column, countOut(table, QStringLiteral("old.") + column),
+                                          countIn(table, QStringLiteral("new.") + column))};
     }
-    statements << QStringLiteral(
-                      "create trigger tr_xt_billconfig_codelookup after update of billmark,separator,startno,tablename "
-                      "on xt_billconfig when ifnull(old.billmark,'')||ifnull(old.separator,'') is not "
-                      "ifnull(new.billmark,'')||ifnull(new.separator,'') or length(old.startno) is not "
-                      "length(new.startno) or old.tablename is not new.tablename begin %1; end")
-                      .arg(fillStatements().join(QStringLiteral("; ")));
-    return statements;
+    triggers << SchemaObject{
+        trigger, QStringLiteral("tr_xt_billconfig_codelookup"),
+        QStringLiteral("after update of billmark,separator,startno,tablename "
+                       "on xt_billconfig when ifnull(old.billmark,'')||ifnull(old.separator,'') is not "
+                       "ifnull(new.billmark,'')||ifnull(new.separator,'') or length(old.startno) is not "
+                       "length(new.startno) or old.tablename is not new.tablename begin %1; end")
+            .arg(fillStatements().join(QStringLiteral("; ")))};
+    return triggers;
 }
 
 QStringList CodeCountFill()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodeMarks.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -19,17 +21,12 @@ namespace db { class Connection; }
 // The statements that create the tables, triggers and indexes and fill them (one
 // schema-upgrade step).
 QStringList CodeLookupSchema();
-// Its parts, for mending a file whose triggers or indexes an outside tool removed
-// (CodeCounts.h): the indexes on the code columns (where missing), the triggers that keep
-// the counts, and the statements that build the counts afresh from the stored codes.
-QStringList CodeLookupIndexes();
-QStringList CodeLookupTriggers();
-QStringList CodeCountFill();
-// Its parts, for mending a file whose triggers or indexes an outside tool removed
-// (CodeCounts.h): the indexes on the code columns (where missing), the triggers that keep
-// the counts, and the statements that build the counts afresh from the stored codes.
-QStringList CodeLookupIndexes();
-QStringList CodeLookupTriggers();
+// Its parts, for mending a file an outside tool changed (CodeCounts.h): the three tables,
+// the indexes on the code columns, the triggers that keep the counts, and the statements
+// that build the counts afresh from the stored codes.
+QList<SchemaObject> CodeLookupTables();
+QList<SchemaObject> CodeLookupIndexes();
+QList<SchemaObject> CodeLookupTriggers();
 QStringList CodeCountFill();
 
 // The highest-code lookups of one rule. Each answers what the query over all stored codes
