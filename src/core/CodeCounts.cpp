@@ -41,8 +41,9 @@ struct Schema
 };
 
 // The shapes the counts were built for agree with the rules (the last rule of a table
-// wins, as the fill keeps them), and each numbered table has as many codes counted as
-// stored. Counting all rows and those without a code reads indexes only.
+// wins, as the fill keeps them), and what the triggers keep agrees: each shape's count of
+// codes with the sum of its counts, no row above the highest its insert trigger saw, no
+// counts of a table without a shape. Each table costs a few index seeks, whatever its size.
 bool countsAgree(db::Connection& connection)
 {
     using Shape = QPair<QString, int>;
@@ -61,11 +62,13 @@ bool countsAgree(db::Connection& connection)
         const QString table = QLatin1String(t.table);
         if (ruled.value(table) != built.value(table) || ruled.contains(table) != built.contains(table))
             return false;
-        q.open(QStringLiteral("select (select ifnull(sum(n),0) from xt_codetail where tablename='%1') as counted,"
-                              "(select count(*) from %1)-(select count(*) from %1 where %2 is null) as stored")
-                   .arg(table, QLatin1String(t.column)));
-        const qint64 stored = built.contains(table) ? q.asInt64(QStringLiteral("stored")) : 0;
-        if (q.asInt64(QStringLiteral("counted")) != stored)
+        if (built.contains(table))
+            q.open(QStringLiteral("select codes is tails and top>=ifnull((select max(rowid) from %1),0) as agree "
+                                  "from xt_codeshape where tablename='%1'")
+                       .arg(table));
+        else
+            q.open(QStringLiteral("select not exists(select 1 from xt_codetail where tablename='%1') as agree").arg(table));
+        if (q.eof() || q.asInt(QStringLiteral("agree")) != 1)
             return false;
     }
     return true;

@@ -11,10 +11,10 @@ namespace db { class Connection; }
 
 // Whether the code tables and triggers are as this program makes them (by the text SQLite
 // keeps of their statements, keys included), the indexes of the code columns exist, and the
-// counts agree with the rows (as many codes counted as stored per numbered table, the shapes
-// those of the rules). It reads the schema and counts over
-// indexes, so a normal start stays fast. A part the file does not have yet (an older file
-// before its upgrade) is left to the upgrade and not judged.
+// counts agree with the rows as the triggers keep them (the codes counted beside the sum of
+// the counts, the highest row seen; the shapes those of the rules). It reads the schema and
+// a few rows, never all the codes, so a start stays fast on a large file. A part the file
+// does not have yet (an older file before its upgrade) is left to the upgrade and not judged.
 bool CodeCountsSound(db::Connection& connection);
 
 // When the check fails: makes the tables that differ again (the marks keep their rows, the

@@ -11,7 +11,10 @@ namespace db { class Connection; }
 // Lets NextBillCode find the highest stored code of a rule without reading every code.
 // Kept by triggers inside the writing transactions, per numbered table and for the shape of
 // its rule (mark and separator, sequence width):
-// - xt_codeshape: the shape the two tables below were built for;
+// - xt_codeshape: the shape the two tables below were built for; how many codes the triggers
+//   of its table counted, beside the sum of the counts in xt_codetail that triggers of that
+//   table keep; the highest rowid its insert trigger saw. The check at start (CodeCounts.h)
+//   reads these, not the rows;
 // - xt_codetail: how many codes end in each text of the sequence width;
 // - xt_codeodd: codes holding the mark and separator further in than at their start, the
 //   only codes besides those starting with the prefix that a per-prefix rule looks at.

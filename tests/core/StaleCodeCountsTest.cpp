@@ -340,6 +340,14 @@ TEST_F(StaleCodeCounts, TheCheckNoticesWhatIsOffAndTheMendPutsItRight)
         {"a code counted twice", "update xt_codetail set n=n+1 where tail='0001'"},
         {"a shape not the rule's", "update xt_codeshape set width=5 where tablename='ss_sale'"},
         {"a rule without its shape", "delete from xt_codeshape where tablename='aa_company'"},
+        {"a count table copied without its key",
+         "pragma legacy_alter_table=1; create table copy as select * from xt_codetail; drop table xt_codetail; "
+         "alter table copy rename to xt_codetail"},
+        {"the shape table of the layout before, without the numbers the triggers keep",
+         "drop table xt_codeshape; create table xt_codeshape (tablename varchar(50) collate nocase primary key,"
+         "marksep varchar(50),width integer); insert or replace into xt_codeshape(tablename,marksep,width) "
+         "select tablename,ifnull(billmark,'')||ifnull(separator,''),ifnull(length(startno),0) from xt_billconfig "
+         "where tablename in ('aa_goods','aa_company','aa_staff','ss_sale') order by billconfigid"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -439,4 +447,25 @@ TEST_F(StaleCodeCounts, MarksHeldTwiceKeepTheHighestOnceTheKeyIsBack)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from pragma_index_list('xt_codemark') where origin='pk'")),
               QStringLiteral("1"));
     EXPECT_TRUE(CodeCountsSound(conn()));
+}
+
+// An outside tool may write with the triggers switched off. A receipt it adds lies above the
+// highest row the triggers saw: the next start counts the codes afresh, and the running
+// sequence goes on after it.
+TEST_F(StaleCodeCounts, AReceiptWrittenWithTheTriggersOffIsCountedAtTheNextStart)
+{
+    setReceiptRule(QStringLiteral("x"), QStringLiteral("自定义"), false);
+    for (const char* code : {"x0001", "x0002"})
+        ASSERT_EQ(save().toStdString(), code);
+    DisconnectDatabase();
+    {
+        db::Connection outside;
+        outside.open(DatabasePath());
+        ASSERT_EQ(sqlite3_db_config(outside.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr), SQLITE_OK);
+        outside.execute(QStringLiteral("insert into ss_sale(saleid,billcode,billdate,companyname,totalamt) "
+                                       "values((select max(saleid)+1 from ss_sale),'x0041','2026-11-20','王五',100)"));
+    }
+    ConnectDatabase();
+    EXPECT_TRUE(CodeCountsSound(conn()));
+    EXPECT_EQ(save().toStdString(), "x0042");
 }
