@@ -91,7 +91,8 @@ Findings inspect(db::Connection& connection, bool everything)
     const Schema schema(connection);
     Findings f;
     const QList<SchemaObject> countTables = CodeLookupTables();
-    const bool counts = std::all_of(countTables.begin(), countTables.end(),
+    // A file with none of them is left to the upgrade; one that lost some gets them again.
+    const bool counts = std::any_of(countTables.begin(), countTables.end(),
                                     [&](const SchemaObject& t) { return schema.has(t.name); });
     if (counts) {
         for (const SchemaObject& t : countTables)
@@ -125,7 +126,7 @@ void mend(db::Connection& connection, const Findings& f)
     // A table an outside tool copied may have lost its key, on which every insert of the
     // triggers relies: the counts are made again from the codes, the marks keep their rows.
     for (const SchemaObject& t : f.countTablesAmiss) {
-        q.execute(QStringLiteral("drop table ") + t.name);
+        q.execute(QStringLiteral("drop table if exists ") + t.name);
         q.execute(t.statement());
     }
     if (f.markTableAmiss)

@@ -340,6 +340,7 @@ TEST_F(StaleCodeCounts, TheCheckNoticesWhatIsOffAndTheMendPutsItRight)
         {"a code counted twice", "update xt_codetail set n=n+1 where tail='0001'"},
         {"a shape not the rule's", "update xt_codeshape set width=5 where tablename='ss_sale'"},
         {"a rule without its shape", "delete from xt_codeshape where tablename='aa_company'"},
+        {"a count table missing", "drop table xt_codeodd"},
         {"a count table copied without its key",
          "pragma legacy_alter_table=1; create table copy as select * from xt_codetail; drop table xt_codetail; "
          "alter table copy rename to xt_codetail"},
