@@ -5,6 +5,7 @@
 // connection alone (ConnectDatabase, with its checks of the file) on the large file, and the
 // same followed by a count of all stored codes.
 #include "app/ProgramParts.h"
+#include "core/CodeCounts.h"
 #include "core/CodeMarks.h"
 #include "core/ProgramState.h"
 #include "core/SchemaUpgrade.h"
@@ -185,6 +186,16 @@ void BM_ConnectDatabaseOn100kReceiptsCountingAllCodes(benchmark::State& state)
     connectOn100kReceipts(state, true);
 }
 
+// The check of the code tables alone, as the connect runs it.
+void BM_CodeCountsCheckOn100kReceipts(benchmark::State& state)
+{
+    db::Connection c;
+    c.open(largeDatabase());
+    for (auto _ : state)
+        if (!CodeCountsSound(c))
+            state.SkipWithError("the large file's counts are not sound");
+}
+
 } // namespace
 
 BENCHMARK(BM_StartToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
@@ -192,6 +203,7 @@ BENCHMARK(BM_StartToMainWindowOn100kReceipts)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_BareQtMainWindow)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 BENCHMARK(BM_ConnectDatabaseOn100kReceipts)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
 BENCHMARK(BM_ConnectDatabaseOn100kReceiptsCountingAllCodes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
+BENCHMARK(BM_CodeCountsCheckOn100kReceipts)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 
 int main(int argc, char** argv)
 {
