@@ -2,6 +2,7 @@
 
 #include "CodeLookup.h"
 #include "CodeMarks.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -12,8 +13,38 @@
 
 namespace {
 
-// What the file's schema holds: the text SQLite keeps of each table and trigger, and each
-// name, by name.
+// What the program makes of the code tables, built once: the statements never change while
+// it runs, and a start compares them all.
+struct Expected
+{
+    QList<SchemaObject> countTables = CodeLookupTables();
+    QList<SchemaObject> indexes = CodeLookupIndexes();
+    QList<SchemaObject> countTriggers = CodeLookupTriggers();
+    SchemaObject markTable = CodeMarkTable();
+    QList<SchemaObject> markTriggers = CodeMarkTriggers();
+    QHash<QString, QString> keptText; // by name
+    QString names;                    // each name quoted, for the query of the schema
+
+    Expected()
+    {
+        QStringList quoted;
+        for (const QList<SchemaObject>& objects :
+             {countTables, indexes, countTriggers, QList<SchemaObject>{markTable}, markTriggers})
+            for (const SchemaObject& o : objects) {
+                keptText.insert(o.name, o.keptText());
+                quoted << QLatin1Char('\'') + o.name + QLatin1Char('\'');
+            }
+        names = quoted.join(QLatin1Char(','));
+    }
+};
+
+const Expected& expected()
+{
+    static const Expected e;
+    return e;
+}
+
+// What the file's schema holds of those names: the text SQLite keeps of each.
 struct Schema
 {
     QHash<QString, QString> kept;
@@ -21,13 +52,14 @@ struct Schema
     explicit Schema(db::Connection& connection)
     {
         db::Query q(connection);
-        for (q.open(QStringLiteral("select name,sql from sqlite_master where type in ('table','index','trigger')"));
+        for (q.open(QStringLiteral("select lower(name) as name,sql from sqlite_master where lower(name) in (%1)")
+                        .arg(expected().names));
              !q.eof(); q.next())
-            kept.insert(q.asString(QStringLiteral("name")).toLower(), q.asString(QStringLiteral("sql")));
+            kept.insert(q.asString(QStringLiteral("name")), q.asString(QStringLiteral("sql")));
     }
     bool has(const QString& name) const { return kept.contains(name); }
     // Present under its name, as the program made it.
-    bool holds(const SchemaObject& o) const { return kept.value(o.name.toLower()) == o.keptText(); }
+    bool holds(const SchemaObject& o) const { return kept.value(o.name) == expected().keptText.value(o.name); }
     bool holdsAll(const QList<SchemaObject>& objects) const
     {
         return std::all_of(objects.begin(), objects.end(), [this](const SchemaObject& o) { return holds(o); });
@@ -36,7 +68,7 @@ struct Schema
     // wrote these statements.
     bool hasAll(const QList<SchemaObject>& objects) const
     {
-        return std::all_of(objects.begin(), objects.end(), [this](const SchemaObject& o) { return has(o.name.toLower()); });
+        return std::all_of(objects.begin(), objects.end(), [this](const SchemaObject& o) { return has(o.name); });
     }
 };
 
@@ -74,6 +106,35 @@ bool countsAgree(db::Connection& connection)
     return true;
 }
 
+// The reads of the check in one read transaction, where the caller has none: the file is
+// locked once for them, not for each statement, which is most of what a start spends here.
+class OneRead
+{
+public:
+    explicit OneRead(db::Connection& connection)
+        : m_connection(connection)
+        , m_own(!connection.inTransaction())
+    {
+        if (m_own)
+            m_connection.execute(QStringLiteral("begin"));
+    }
+    ~OneRead()
+    {
+        if (!m_own)
+            return;
+        try {
+            m_connection.execute(QStringLiteral("commit"));
+        } catch (const std::exception&) {
+        }
+    }
+    OneRead(const OneRead&) = delete;
+    OneRead& operator=(const OneRead&) = delete;
+
+private:
+    db::Connection& m_connection;
+    bool m_own;
+};
+
 // What is amiss, part by part; with `everything`, each part the file has. A part the file
 // does not have yet is never amiss.
 struct Findings
@@ -88,9 +149,11 @@ struct Findings
 
 Findings inspect(db::Connection& connection, bool everything)
 {
+    const Expected& e = expected();
+    const OneRead read(connection);
     const Schema schema(connection);
     Findings f;
-    const QList<SchemaObject> countTables = CodeLookupTables();
+    const QList<SchemaObject>& countTables = e.countTables;
     // A file with none of them is left to the upgrade; one that lost some gets them again.
     const bool counts = std::any_of(countTables.begin(), countTables.end(),
                                     [&](const SchemaObject& t) { return schema.has(t.name); });
@@ -99,12 +162,13 @@ Findings inspect(db::Connection& connection, bool everything)
             if (!schema.holds(t))
                 f.countTablesAmiss << t;
         // The counts are read only from tables that hold them as the program keeps them.
-        f.countsAmiss = everything || !f.countTablesAmiss.isEmpty() || !schema.holdsAll(CodeLookupTriggers())
-            || !schema.hasAll(CodeLookupIndexes()) || !countsAgree(connection);
+        f.countsAmiss = everything || !f.countTablesAmiss.isEmpty() || !schema.holdsAll(e.countTriggers)
+            || !schema.hasAll(e.indexes) || !countsAgree(connection);
     }
-    if (schema.has(QStringLiteral("xt_codemark")) && HasCodeMarkKinds(connection)) {
-        f.markTableAmiss = !schema.holds(CodeMarkTable());
-        f.marksAmiss = everything || f.markTableAmiss || !schema.holdsAll(CodeMarkTriggers());
+    // A marks table as the program makes it has the kinds; one of another text is asked.
+    if (schema.holds(e.markTable) || (schema.has(e.markTable.name) && HasCodeMarkKinds(connection))) {
+        f.markTableAmiss = !schema.holds(e.markTable);
+        f.marksAmiss = everything || f.markTableAmiss || !schema.holdsAll(e.markTriggers);
     }
     return f;
 }
@@ -133,12 +197,12 @@ void mend(db::Connection& connection, const Findings& f)
         for (const QString& s : CodeMarkRemake())
             q.execute(s);
     if (f.countsAmiss) {
-        makeTriggers(q, CodeLookupTriggers());
-        for (const QString& s : StatementsOf(CodeLookupIndexes()) + CodeCountFill())
+        makeTriggers(q, expected().countTriggers);
+        for (const QString& s : StatementsOf(expected().indexes) + CodeCountFill())
             q.execute(s);
     }
     if (f.marksAmiss)
-        makeTriggers(q, CodeMarkTriggers());
+        makeTriggers(q, expected().markTriggers);
     tx.commit();
 }
 
