@@ -2,14 +2,18 @@
 // against a fresh copy of the shipped database and of a file of 100,000 receipts, next to a
 // bare Qt program that shows an empty QMainWindow. All run as child processes of this
 // benchmark, so start-up costs of the process itself are in every figure. Beside them the
-// connection alone (ConnectDatabase, with its checks of the file) on the large file.
+// connection alone (ConnectDatabase, with its checks of the file) on the large file, and the
+// same followed by a count of all stored codes.
 #include "app/ProgramParts.h"
+#include "core/CodeCounts.h"
+#include "core/CodeMarks.h"
 #include "core/ProgramState.h"
 #include "core/SchemaUpgrade.h"
 #include "core/ShareDM.h"
 #include "core/ui/StartUp.h"
 #include "core/ui/TForm_Main.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/DataDir.h"
 #include "ui/ReceiptApplication.h"
@@ -142,8 +146,22 @@ void BM_BareQtMainWindow(benchmark::State& state)
     runChild(state, {QStringLiteral("--child-bare")});
 }
 
-// ConnectDatabase on the large file, as every start runs it.
-void BM_ConnectDatabaseOn100kReceipts(benchmark::State& state)
+// The count of the stored codes of every numbered table, beside the sum of their counts, as
+// the check at start once read them: all rows of each table.
+void countAllCodes(db::Connection& c)
+{
+    db::Query q(c);
+    for (const NumberedTable& t : NumberedTables) {
+        q.open(QStringLiteral("select (select ifnull(sum(n),0) from xt_codetail where tablename='%1') as counted,"
+                              "(select count(*) from %1)-(select count(*) from %1 where %2 is null) as stored")
+                   .arg(QLatin1String(t.table), QLatin1String(t.column)));
+        benchmark::DoNotOptimize(q.asInt64(QStringLiteral("stored")) - q.asInt64(QStringLiteral("counted")));
+    }
+}
+
+// ConnectDatabase on the large file, as every start runs it; with `countingAll`, followed by
+// the count of all codes, as a baseline for the check at start.
+void connectOn100kReceipts(benchmark::State& state, bool countingAll)
 {
     QTemporaryDir dir;
     QFile::copy(largeDatabase(), dir.filePath(QStringLiteral("velmodata18.0.mdb")));
@@ -151,9 +169,31 @@ void BM_ConnectDatabaseOn100kReceipts(benchmark::State& state)
     State().AppDir = dir.path();
     for (auto _ : state) {
         ConnectDatabase();
+        if (countingAll)
+            countAllCodes(ShareDM1->ShareConn);
         DisconnectDatabase();
     }
     State().AppDir.clear();
+}
+
+void BM_ConnectDatabaseOn100kReceipts(benchmark::State& state)
+{
+    connectOn100kReceipts(state, false);
+}
+
+void BM_ConnectDatabaseOn100kReceiptsCountingAllCodes(benchmark::State& state)
+{
+    connectOn100kReceipts(state, true);
+}
+
+// The check of the code tables alone, as the connect runs it.
+void BM_CodeCountsCheckOn100kReceipts(benchmark::State& state)
+{
+    db::Connection c;
+    c.open(largeDatabase());
+    for (auto _ : state)
+        if (!CodeCountsSound(c))
+            state.SkipWithError("the large file's counts are not sound");
 }
 
 } // namespace
@@ -162,6 +202,8 @@ BENCHMARK(BM_StartToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(20)->
 BENCHMARK(BM_StartToMainWindowOn100kReceipts)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 BENCHMARK(BM_BareQtMainWindow)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 BENCHMARK(BM_ConnectDatabaseOn100kReceipts)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
+BENCHMARK(BM_ConnectDatabaseOn100kReceiptsCountingAllCodes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
+BENCHMARK(BM_CodeCountsCheckOn100kReceipts)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 
 int main(int argc, char** argv)
 {

@@ -2,64 +2,80 @@
 
 #include "CodeLookup.h"
 #include "CodeMarks.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
 #include <QHash>
 #include <QPair>
-#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
-// The name a statement creates: "create trigger <name> ...", "create index if not exists <name> ...".
-QString createdName(const QString& statement, int word)
+// What the program makes of the code tables, built once: the statements never change while
+// it runs, and a start compares them all.
+struct Expected
 {
-    return statement.section(QLatin1Char(' '), word, word);
+    QList<SchemaObject> countTables = CodeLookupTables();
+    QList<SchemaObject> indexes = CodeLookupIndexes();
+    QList<SchemaObject> countTriggers = CodeLookupTriggers();
+    SchemaObject markTable = CodeMarkTable();
+    QList<SchemaObject> markTriggers = CodeMarkTriggers();
+    QHash<QString, QString> keptText; // by name
+    QString names;                    // each name quoted, for the query of the schema
+
+    Expected()
+    {
+        QStringList quoted;
+        for (const QList<SchemaObject>& objects :
+             {countTables, indexes, countTriggers, QList<SchemaObject>{markTable}, markTriggers})
+            for (const SchemaObject& o : objects) {
+                keptText.insert(o.name, o.keptText());
+                quoted << QLatin1Char('\'') + o.name + QLatin1Char('\'');
+            }
+        names = quoted.join(QLatin1Char(','));
+    }
+};
+
+const Expected& expected()
+{
+    static const Expected e;
+    return e;
 }
 
-// A "create trigger ..." statement as SQLite keeps its text.
-QString keptText(const QString& statement)
-{
-    return QStringLiteral("CREATE TRIGGER ") + statement.section(QLatin1Char(' '), 2);
-}
-
-// What the file's schema holds: each trigger's text, each index and table by name.
+// What the file's schema holds of those names: the text SQLite keeps of each.
 struct Schema
 {
-    QHash<QString, QString> triggers;
-    QSet<QString> others;
+    QHash<QString, QString> kept;
 
     explicit Schema(db::Connection& connection)
     {
         db::Query q(connection);
-        for (q.open(QStringLiteral("select type,name,sql from sqlite_master where type in ('table','index','trigger')"));
-             !q.eof(); q.next()) {
-            const QString name = q.asString(QStringLiteral("name")).toLower();
-            if (q.asString(QStringLiteral("type")) == QLatin1String("trigger"))
-                triggers.insert(name, q.asString(QStringLiteral("sql")));
-            else
-                others.insert(name);
-        }
+        for (q.open(QStringLiteral("select lower(name) as name,sql from sqlite_master where lower(name) in (%1)")
+                        .arg(expected().names));
+             !q.eof(); q.next())
+            kept.insert(q.asString(QStringLiteral("name")), q.asString(QStringLiteral("sql")));
     }
-    bool hasTriggers(const QStringList& statements) const
+    bool has(const QString& name) const { return kept.contains(name); }
+    // Present under its name, as the program made it.
+    bool holds(const SchemaObject& o) const { return kept.value(o.name) == expected().keptText.value(o.name); }
+    bool holdsAll(const QList<SchemaObject>& objects) const
     {
-        for (const QString& s : statements)
-            if (triggers.value(createdName(s, 2).toLower()) != keptText(s))
-                return false;
-        return true;
+        return std::all_of(objects.begin(), objects.end(), [this](const SchemaObject& o) { return holds(o); });
     }
-    bool hasIndexes(const QStringList& statements) const
+    // Indexes are judged by their name: the program's own files made some of them before it
+    // wrote these statements.
+    bool hasAll(const QList<SchemaObject>& objects) const
     {
-        for (const QString& s : statements)
-            if (!others.contains(createdName(s, 5).toLower()))
-                return false;
-        return true;
+        return std::all_of(objects.begin(), objects.end(), [this](const SchemaObject& o) { return has(o.name); });
     }
 };
 
 // The shapes the counts were built for agree with the rules (the last rule of a table
-// wins, as the fill keeps them), and each numbered table has as many codes counted as
-// stored. Counting all rows and those without a code reads indexes only.
+// wins, as the fill keeps them), and what the triggers keep agrees: each shape's count of
+// codes with the sum of its counts, no row above the highest its insert trigger saw, no
+// counts of a table without a shape. Each table costs a few index seeks, whatever its size.
 bool countsAgree(db::Connection& connection)
 {
     using Shape = QPair<QString, int>;
@@ -78,59 +94,115 @@ bool countsAgree(db::Connection& connection)
         const QString table = QLatin1String(t.table);
         if (ruled.value(table) != built.value(table) || ruled.contains(table) != built.contains(table))
             return false;
-        q.open(QStringLiteral("select (select ifnull(sum(n),0) from xt_codetail where tablename='%1') as counted,"
-                              "(select count(*) from %1)-(select count(*) from %1 where %2 is null) as stored")
-                   .arg(table, QLatin1String(t.column)));
-        const qint64 stored = built.contains(table) ? q.asInt64(QStringLiteral("stored")) : 0;
-        if (q.asInt64(QStringLiteral("counted")) != stored)
+        if (built.contains(table))
+            q.open(QStringLiteral("select codes is tails and top>=ifnull((select max(rowid) from %1),0) as agree "
+                                  "from xt_codeshape where tablename='%1'")
+                       .arg(table));
+        else
+            q.open(QStringLiteral("select not exists(select 1 from xt_codetail where tablename='%1') as agree").arg(table));
+        if (q.eof() || q.asInt(QStringLiteral("agree")) != 1)
             return false;
     }
     return true;
 }
 
+// The reads of the check in one read transaction, where the caller has none: the file is
+// locked once for them, not for each statement, which is most of what a start spends here.
+class OneRead
+{
+public:
+    explicit OneRead(db::Connection& connection)
+        : m_connection(connection)
+        , m_own(!connection.inTransaction())
+    {
+        if (m_own)
+            m_connection.execute(QStringLiteral("begin"));
+    }
+    ~OneRead()
+    {
+        if (!m_own)
+            return;
+        try {
+            m_connection.execute(QStringLiteral("commit"));
+        } catch (const std::exception&) {
+        }
+    }
+    OneRead(const OneRead&) = delete;
+    OneRead& operator=(const OneRead&) = delete;
+
+private:
+    db::Connection& m_connection;
+    bool m_own;
+};
+
 // What is amiss, part by part; with `everything`, each part the file has. A part the file
 // does not have yet is never amiss.
 struct Findings
 {
+    QList<SchemaObject> countTablesAmiss; // not as the program makes them: made again
+    bool markTableAmiss = false;
     bool countsAmiss = false;
     bool marksAmiss = false;
+
+    bool any() const { return countsAmiss || marksAmiss; }
 };
 
 Findings inspect(db::Connection& connection, bool everything)
 {
+    const Expected& e = expected();
+    const OneRead read(connection);
     const Schema schema(connection);
     Findings f;
-    const bool counts = schema.others.contains(QStringLiteral("xt_codeshape"))
-        && schema.others.contains(QStringLiteral("xt_codetail")) && schema.others.contains(QStringLiteral("xt_codeodd"));
-    if (counts)
-        f.countsAmiss = everything || !schema.hasTriggers(CodeLookupTriggers())
-            || !schema.hasIndexes(CodeLookupIndexes()) || !countsAgree(connection);
-    if (schema.others.contains(QStringLiteral("xt_codemark")) && HasCodeMarkKinds(connection))
-        f.marksAmiss = everything || !schema.hasTriggers(CodeMarkTriggers());
+    const QList<SchemaObject>& countTables = e.countTables;
+    // A file with none of them is left to the upgrade; one that lost some gets them again.
+    const bool counts = std::any_of(countTables.begin(), countTables.end(),
+                                    [&](const SchemaObject& t) { return schema.has(t.name); });
+    if (counts) {
+        for (const SchemaObject& t : countTables)
+            if (!schema.holds(t))
+                f.countTablesAmiss << t;
+        // The counts are read only from tables that hold them as the program keeps them.
+        f.countsAmiss = everything || !f.countTablesAmiss.isEmpty() || !schema.holdsAll(e.countTriggers)
+            || !schema.hasAll(e.indexes) || !countsAgree(connection);
+    }
+    // A marks table as the program makes it has the kinds; one of another text is asked.
+    if (schema.holds(e.markTable) || (schema.has(e.markTable.name) && HasCodeMarkKinds(connection))) {
+        f.markTableAmiss = !schema.holds(e.markTable);
+        f.marksAmiss = everything || f.markTableAmiss || !schema.holdsAll(e.markTriggers);
+    }
     return f;
 }
 
-void makeTriggers(db::Query& q, const QStringList& statements)
+void makeTriggers(db::Query& q, const QList<SchemaObject>& triggers)
 {
-    for (const QString& s : statements) {
-        q.execute(QStringLiteral("drop trigger if exists ") + createdName(s, 2));
-        q.execute(s);
+    for (const SchemaObject& t : triggers) {
+        q.execute(QStringLiteral("drop trigger if exists ") + t.name);
+        q.execute(t.statement());
     }
 }
 
 void mend(db::Connection& connection, const Findings& f)
 {
-    if (!f.countsAmiss && !f.marksAmiss)
+    if (!f.any())
         return;
     db::Transaction tx(connection);
     db::Query q(connection);
+    // A table an outside tool copied may have lost its key, on which every insert of the
+    // triggers relies: the counts are made again from the codes, the marks keep their rows.
+    for (const SchemaObject& t : f.countTablesAmiss) {
+        q.execute(QStringLiteral("drop table if exists ") + t.name);
+        q.execute(t.statement());
+    }
+    if (f.markTableAmiss)
+        for (const QString& s : CodeMarkRemake())
+            q.execute(s);
     if (f.countsAmiss) {
-        makeTriggers(q, CodeLookupTriggers());
-        for (const QString& s : CodeLookupIndexes() + CodeCountFill())
+        makeTriggers(q, expected().countTriggers);
+        for (const QString& s : StatementsOf(expected().indexes) + CodeCountFill())
             q.execute(s);
     }
     if (f.marksAmiss)
-        makeTriggers(q, CodeMarkTriggers());
+        makeTriggers(q, expected().markTriggers);
     tx.commit();
 }
 
@@ -138,15 +210,14 @@ void mend(db::Connection& connection, const Findings& f)
 
 bool CodeCountsSound(db::Connection& connection)
 {
-    const Findings f = inspect(connection, false);
-    return !f.countsAmiss && !f.marksAmiss;
+    return !inspect(connection, false).any();
 }
 
 bool MendCodeCounts(db::Connection& connection)
 {
     const Findings f = inspect(connection, false);
     mend(connection, f);
-    return f.countsAmiss || f.marksAmiss;
+    return f.any();
 }
 
 void RebuildCodeCounts(db::Connection& connection)

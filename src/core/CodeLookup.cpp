@@ -8,7 +8,9 @@
 
 namespace {
 
-// Adds a code to or takes it from the counts of its table; x is the code expression.
+// Adds a code to or takes it from the counts of its table; x is the code expression. The
+// shape keeps how many codes its table's triggers counted, beside the sum of the counts that
+// the triggers of xt_codetail keep: counts changed by other hands no longer match it.
 QString countIn(const QString& table, const QString& x)
 {
     return QStringLiteral(
@@ -16,7 +18,8 @@ QString countIn(const QString& table, const QString& x)
                "where tablename='%1' and %2 is not null on conflict(tablename,tail) do update set n=n+1;"
                "insert into xt_codeodd(tablename,code,n) select '%1',%2,1 from xt_codeshape where tablename='%1' "
                "and marksep<>'' and instr(lower(substr(%2,2)),lower(marksep))>0 "
-               "on conflict(tablename,code) do update set n=n+1;")
+               "on conflict(tablename,code) do update set n=n+1;"
+               "update xt_codeshape set codes=codes+1 where tablename='%1' and %2 is not null;")
         .arg(table, x);
 }
 
@@ -26,8 +29,15 @@ QString countOut(const QString& table, const QString& x)
     return QStringLiteral("update xt_codetail set n=n-1 where tablename='%1' and tail=%3;"
                           "delete from xt_codetail where tablename='%1' and tail=%3 and n<=0;"
                           "update xt_codeodd set n=n-1 where tablename='%1' and code=%2 collate binary;"
-                          "delete from xt_codeodd where tablename='%1' and code=%2 collate binary and n<=0;")
+                          "delete from xt_codeodd where tablename='%1' and code=%2 collate binary and n<=0;"
+                          "update xt_codeshape set codes=codes-1 where tablename='%1' and %2 is not null;")
         .arg(table, x, tail);
+}
+
+// The highest rowid the insert trigger saw: a row above it was written without the triggers.
+QString seenRow(const QString& table)
+{
+    return QStringLiteral("update xt_codeshape set top=max(top,new.rowid) where tablename='%1';").arg(table);
 }
 
 // Builds the counts of every numbered table for the shapes of their rules.
@@ -55,7 +65,10 @@ QStringList fillStatements()
                    << QStringLiteral("insert into xt_codeodd(tablename,code,n) select '%1',%2,count(*) "
                                      "from %1,xt_codeshape s where s.tablename='%1' and s.marksep<>'' "
                                      "and instr(lower(substr(%2,2)),lower(s.marksep))>0 group by %2 collate binary")
-                          .arg(table, column);
+                          .arg(table, column)
+                   << QStringLiteral("update xt_codeshape set codes=tails,top=ifnull((select max(rowid) from %1),0) "
+                                     "where tablename='%1'")
+                          .arg(table);
     }
     return statements;
 }
@@ -137,51 +150,72 @@ void collect(db::Query& q, QStringList& values)
 
 QStringList CodeLookupSchema()
 {
-    QStringList statements = {
-        QStringLiteral("create table xt_codeshape (tablename varchar(50) collate nocase primary key,"
-                       "marksep varchar(50),width integer)"),
-        QStringLiteral("create table xt_codetail (tablename varchar(50) collate nocase,tail varchar(50),"
-                       "n integer,primary key(tablename,tail))"),
-        QStringLiteral("create table xt_codeodd (tablename varchar(50) collate nocase,code varchar(50),"
-                       "n integer,primary key(tablename,code))"),
+    return StatementsOf(CodeLookupTables() + CodeLookupIndexes() + CodeLookupTriggers()) + fillStatements();
+}
+
+QList<SchemaObject> CodeLookupTables()
+{
+    const QString table = QStringLiteral("table");
+    return {
+        {table, QStringLiteral("xt_codeshape"),
+         QStringLiteral("(tablename varchar(50) collate nocase primary key,marksep varchar(50),width integer,"
+                        "codes integer default 0,tails integer default 0,top integer default 0)")},
+        {table, QStringLiteral("xt_codetail"),
+         QStringLiteral("(tablename varchar(50) collate nocase,tail varchar(50),n integer,primary key(tablename,tail))")},
+        {table, QStringLiteral("xt_codeodd"),
+         QStringLiteral("(tablename varchar(50) collate nocase,code varchar(50),n integer,primary key(tablename,code))")},
     };
-    return statements + CodeLookupIndexes() + CodeLookupTriggers() + fillStatements();
 }
 
-QStringList CodeLookupIndexes()
+QList<SchemaObject> CodeLookupIndexes()
 {
-    QStringList statements;
+    const QString index = QStringLiteral("index");
+    QList<SchemaObject> indexes;
     for (const NumberedTable& t : NumberedTables) {
         const QString table = QLatin1String(t.table);
         const QString column = QLatin1String(t.column);
-        statements << QStringLiteral("create index if not exists ix_%1_%2 on %1(%2)").arg(table, column)
-                   << QStringLiteral("create index if not exists ix_%1_%2_exact on %1(%2 collate binary)").arg(table, column);
+        indexes << SchemaObject{index, QStringLiteral("ix_%1_%2").arg(table, column),
+                                QStringLiteral("on %1(%2)").arg(table, column)}
+                << SchemaObject{index, QStringLiteral("ix_%1_%2_exact").arg(table, column),
+                                QStringLiteral("on %1(%2 collate binary)").arg(table, column)};
     }
-    return statements;
+    return indexes;
 }
 
-QStringList CodeLookupTriggers()
+QList<SchemaObject> CodeLookupTriggers()
 {
-    QStringList statements;
+    const QString trigger = QStringLiteral("trigger");
+    QList<SchemaObject> triggers;
     for (const NumberedTable& t : NumberedTables) {
         const QString table = QLatin1String(t.table);
         const QString column = QLatin1String(t.column);
-        statements
-            << QStringLiteral("create trigger tr_%1_codelookup_insert after insert on %1 begin %2 end")
-                   .arg(table, countIn(table, QStringLiteral("new.") + column))
-            << QStringLiteral("create trigger tr_%1_codelookup_delete after delete on %1 begin %2 end")
-                   .arg(table, countOut(table, QStringLiteral("old.") + column))
-            << QStringLiteral("create trigger tr_%1_codelookup_update after update of %2 on %1 begin %3%4 end")
-                   .arg(table, column, countOut(table, QStringLiteral("old.") + column),
-                        countIn(table, QStringLiteral("new.") + column));
+        triggers << SchemaObject{trigger, QStringLiteral("tr_%1_codelookup_insert").arg(table),
+                                 QStringLiteral("after insert on %1 begin %2%3 end")
+                                     .arg(table, countIn(table, QStringLiteral("new.") + column), seenRow(table))}
+                 << SchemaObject{trigger, QStringLiteral("tr_%1_codelookup_delete").arg(table),
+                                 QStringLiteral("after delete on %1 begin %2 end")
+                                     .arg(table, countOut(table, QStringLiteral("old.") + column))}
+                 << SchemaObject{trigger, QStringLiteral("tr_%1_codelookup_update").arg(table),
+                                 QStringLiteral("after update of %2 on %1 begin %3%4 end")
+                                     .arg(table, column, countOut(table, QStringLiteral("old.") + column),
+                                          countIn(table, QStringLiteral("new.") + column))};
     }
-    statements << QStringLiteral(
-                      "create trigger tr_xt_billconfig_codelookup after update of billmark,separator,startno,tablename "
-                      "on xt_billconfig when ifnull(old.billmark,'')||ifnull(old.separator,'') is not "
-                      "ifnull(new.billmark,'')||ifnull(new.separator,'') or length(old.startno) is not "
-                      "length(new.startno) or old.tablename is not new.tablename begin %1; end")
-                      .arg(fillStatements().join(QStringLiteral("; ")));
-    return statements;
+    const QString addTails = QStringLiteral("update xt_codeshape set tails=tails+new.n where tablename=new.tablename;");
+    const QString takeTails = QStringLiteral("update xt_codeshape set tails=tails-old.n where tablename=old.tablename;");
+    triggers << SchemaObject{trigger, QStringLiteral("tr_xt_codetail_insert"),
+                             QStringLiteral("after insert on xt_codetail begin %1 end").arg(addTails)}
+             << SchemaObject{trigger, QStringLiteral("tr_xt_codetail_delete"),
+                             QStringLiteral("after delete on xt_codetail begin %1 end").arg(takeTails)}
+             << SchemaObject{trigger, QStringLiteral("tr_xt_codetail_update"),
+                             QStringLiteral("after update on xt_codetail begin %1%2 end").arg(takeTails, addTails)};
+    triggers << SchemaObject{
+        trigger, QStringLiteral("tr_xt_billconfig_codelookup"),
+        QStringLiteral("after update of billmark,separator,startno,tablename "
+                       "on xt_billconfig when ifnull(old.billmark,'')||ifnull(old.separator,'') is not "
+                       "ifnull(new.billmark,'')||ifnull(new.separator,'') or length(old.startno) is not "
+                       "length(new.startno) or old.tablename is not new.tablename begin %1; end")
+            .arg(fillStatements().join(QStringLiteral("; ")))};
+    return triggers;
 }
 
 QStringList CodeCountFill()

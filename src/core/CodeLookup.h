@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodeMarks.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -9,7 +11,10 @@ namespace db { class Connection; }
 // Lets NextBillCode find the highest stored code of a rule without reading every code.
 // Kept by triggers inside the writing transactions, per numbered table and for the shape of
 // its rule (mark and separator, sequence width):
-// - xt_codeshape: the shape the two tables below were built for;
+// - xt_codeshape: the shape the two tables below were built for; how many codes the triggers
+//   of its table counted, beside the sum of the counts in xt_codetail that triggers of that
+//   table keep; the highest rowid its insert trigger saw. The check at start (CodeCounts.h)
+//   reads these, not the rows;
 // - xt_codetail: how many codes end in each text of the sequence width;
 // - xt_codeodd: codes holding the mark and separator further in than at their start, the
 //   only codes besides those starting with the prefix that a per-prefix rule looks at.
@@ -19,17 +24,12 @@ namespace db { class Connection; }
 // The statements that create the tables, triggers and indexes and fill them (one
 // schema-upgrade step).
 QStringList CodeLookupSchema();
-// Its parts, for mending a file whose triggers or indexes an outside tool removed
-// (CodeCounts.h): the indexes on the code columns (where missing), the triggers that keep
-// the counts, and the statements that build the counts afresh from the stored codes.
-QStringList CodeLookupIndexes();
-QStringList CodeLookupTriggers();
-QStringList CodeCountFill();
-// Its parts, for mending a file whose triggers or indexes an outside tool removed
-// (CodeCounts.h): the indexes on the code columns (where missing), the triggers that keep
-// the counts, and the statements that build the counts afresh from the stored codes.
-QStringList CodeLookupIndexes();
-QStringList CodeLookupTriggers();
+// Its parts, for mending a file an outside tool changed (CodeCounts.h): the three tables,
+// the indexes on the code columns, the triggers that keep the counts, and the statements
+// that build the counts afresh from the stored codes.
+QList<SchemaObject> CodeLookupTables();
+QList<SchemaObject> CodeLookupIndexes();
+QList<SchemaObject> CodeLookupTriggers();
 QStringList CodeCountFill();
 
 // The highest-code lookups of one rule. Each answers what the query over all stored codes

@@ -1,5 +1,6 @@
 #include "CodeMarks.h"
 
+#include "TakenCodes.h"
 #include "platform/db/Query.h"
 
 namespace {
@@ -60,9 +61,6 @@ QString insertMarks(const QString& marks)
         + RaiseMark;
 }
 
-const QString MarkTable = QStringLiteral("create table xt_codemark (tablename varchar(50) collate nocase,"
-                                         "head varchar(50),kind integer,code varchar(50),primary key(tablename,head,kind))");
-
 QString triggerName(const QString& table, const char* event)
 {
     return QStringLiteral("tr_%1_codemark_%2").arg(table, QLatin1String(event));
@@ -70,26 +68,66 @@ QString triggerName(const QString& table, const char* event)
 
 } // namespace
 
-QStringList CodeMarkTriggers()
+QString SchemaObject::statement() const
+{
+    return QStringLiteral("create %1 %2%3 %4")
+        .arg(type, type == QLatin1String("index") ? QStringLiteral("if not exists ") : QString(), name, body);
+}
+
+QString SchemaObject::keptText() const
+{
+    return QStringLiteral("CREATE %1 %2 %3").arg(type.toUpper(), name, body);
+}
+
+QStringList StatementsOf(const QList<SchemaObject>& objects)
 {
     QStringList statements;
+    for (const SchemaObject& o : objects)
+        statements << o.statement();
+    return statements;
+}
+
+SchemaObject CodeMarkTable()
+{
+    return {QStringLiteral("table"), QStringLiteral("xt_codemark"),
+            QStringLiteral("(tablename varchar(50) collate nocase,head varchar(50),kind integer,code varchar(50),"
+                           "primary key(tablename,head,kind))")};
+}
+
+QList<SchemaObject> CodeMarkTriggers()
+{
+    const QString trigger = QStringLiteral("trigger");
+    QList<SchemaObject> triggers;
     for (const NumberedTable& t : NumberedTables) {
         const QString table = QString::fromLatin1(t.table);
         const QString column = QString::fromLatin1(t.column);
         // The code that leaves is kept as a mark when it is above the one kept for its head.
         const QString mark = insertMarks(marksOfOne(table, QStringLiteral("old.") + column));
-        statements << QStringLiteral("create trigger %1 after delete on %2 when ifnull(old.%3,'')<>'' begin %4; end")
-                          .arg(triggerName(table, "delete"), table, column, mark)
-                   << QStringLiteral("create trigger %1 after update of %3 on %2 "
-                                     "when ifnull(old.%3,'')<>'' and old.%3 is not new.%3 begin %4; end")
-                          .arg(triggerName(table, "update"), table, column, mark);
+        triggers << SchemaObject{trigger, triggerName(table, "delete"),
+                                 QStringLiteral("after delete on %1 when ifnull(old.%2,'')<>'' begin %3; end")
+                                     .arg(table, column, mark)}
+                 << SchemaObject{trigger, triggerName(table, "update"),
+                                 QStringLiteral("after update of %2 on %1 "
+                                                "when ifnull(old.%2,'')<>'' and old.%2 is not new.%2 begin %3; end")
+                                     .arg(table, column, mark)};
     }
-    return statements;
+    return triggers;
 }
 
 QStringList CodeMarkSchema()
 {
-    return QStringList{MarkTable} + CodeMarkTriggers();
+    return StatementsOf(QList<SchemaObject>{CodeMarkTable()} + CodeMarkTriggers());
+}
+
+QStringList CodeMarkRemake()
+{
+    return QStringList{QStringLiteral("create temp table codemark_kept as select tablename,head,kind,code from xt_codemark"),
+                       QStringLiteral("drop table xt_codemark"), CodeMarkTable().statement(),
+                       QStringLiteral("insert into xt_codemark(tablename,head,kind,code) select tablename,head,kind,code "
+                                      "from temp.codemark_kept where true")
+                           + RaiseMark,
+                       QStringLiteral("drop table temp.codemark_kept")}
+        + TakenCodesSchema();
 }
 
 QStringList CodeMarkReshape()
@@ -101,13 +139,13 @@ QStringList CodeMarkReshape()
                    << QStringLiteral("drop trigger if exists ") + triggerName(table, "update");
     }
     statements << QStringLiteral("create temp table codemark_before as select tablename,code from xt_codemark")
-               << QStringLiteral("drop table xt_codemark") << MarkTable;
+               << QStringLiteral("drop table xt_codemark") << CodeMarkTable().statement();
     for (const NumberedTable& t : NumberedTables) {
         const QString table = QString::fromLatin1(t.table);
         statements << insertMarks(
             marksOf(table, QStringLiteral("select code from temp.codemark_before where tablename='%1'").arg(table)));
     }
-    return statements + QStringList{QStringLiteral("drop table temp.codemark_before")} + CodeMarkTriggers();
+    return statements + QStringList{QStringLiteral("drop table temp.codemark_before")} + StatementsOf(CodeMarkTriggers());
 }
 
 QString DeletedReceiptMarksStatement()

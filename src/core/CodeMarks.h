@@ -25,10 +25,29 @@ struct NumberedTable
 inline constexpr NumberedTable NumberedTables[] = {
     {"aa_goods", "tablecode"}, {"aa_company", "tablecode"}, {"aa_staff", "tablecode"}, {"ss_sale", "billcode"}};
 
+// A table, index or trigger of the code tables: the check at start (CodeCounts.h) finds it
+// by its name and compares the text SQLite keeps of it with the one this program writes.
+struct SchemaObject
+{
+    QString type; // "table", "index" or "trigger", as sqlite_master names it
+    QString name;
+    QString body; // what follows the name in the statement
+
+    // The statement that creates it; an index only where it is missing.
+    QString statement() const;
+    // The text sqlite_master keeps of the statement.
+    QString keptText() const;
+};
+QStringList StatementsOf(const QList<SchemaObject>& objects);
+
 // The statements that create xt_codemark and its triggers (one schema-upgrade step).
 QStringList CodeMarkSchema();
-// The triggers alone, for mending a file whose triggers an outside tool removed.
-QStringList CodeMarkTriggers();
+// The parts, for mending a file an outside tool changed: the table and its triggers.
+SchemaObject CodeMarkTable();
+QList<SchemaObject> CodeMarkTriggers();
+// Makes xt_codemark again as CodeMarkTable() says, its key included, keeping every code it
+// held: where rows now share a head and kind, the highest as the triggers judge it.
+QStringList CodeMarkRemake();
 // The statements that bring a table of one code per head (an older file) to the kinds above,
 // its triggers included (one schema-upgrade step).
 QStringList CodeMarkReshape();

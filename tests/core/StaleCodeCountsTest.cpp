@@ -60,6 +60,45 @@ protected:
         return codes;
     }
 
+    void startAgainOnTheShippedFile()
+    {
+        DisconnectDatabase();
+        testing_support::copyShippedDatabase(folder);
+        ConnectDatabase();
+        RunSchemaUpgrade();
+    }
+    // An outside SQLite tool works on the file while the program is closed, on the running
+    // program's file, or on a backup of it; then the program starts, repairs or compacts the
+    // file, or restores the backup.
+    enum class Then { Start, Repair, Compact, Restore };
+    template <typename Tool>
+    void outsideToolThen(Then then, Tool tool)
+    {
+        const QString backup = folder.file(QStringLiteral("outside.bak"));
+        QFile::remove(backup);
+        db::Connection outside;
+        if (then == Then::Start) {
+            DisconnectDatabase();
+            outside.open(DatabasePath());
+        } else if (then == Then::Restore) {
+            ASSERT_EQ(BackupDatabase(conn(), backup), BackupOutcome::Done);
+            outside.open(backup);
+        } else {
+            outside.open(DatabasePath());
+        }
+        tool(outside);
+        outside.close();
+        switch (then) {
+        case Then::Start:
+            ConnectDatabase();
+            RunSchemaUpgrade();
+            break;
+        case Then::Repair: ASSERT_TRUE(RepairDatabase(conn())); break;
+        case Then::Compact: ASSERT_TRUE(CompactDatabaseFile(conn())); break;
+        case Then::Restore: ASSERT_EQ(RestoreDatabase(conn(), backup).outcome, RestoreOutcome::Restored); break;
+        }
+    }
+
     testing_support::ScopedClock clock{QStringLiteral("2026-11-20 09:00:00")};
 };
 
@@ -116,10 +155,7 @@ TEST_F(StaleCodeCounts, ARestoreKeepsTheHighestNumberBesideALetterEndingCode)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const bool deletedBeforeRestore = row.deletedBeforeRestore;
-        DisconnectDatabase();
-        testing_support::copyShippedDatabase(folder);
-        ConnectDatabase();
-        RunSchemaUpgrade();
+        startAgainOnTheShippedFile();
         setReceiptRule(QStringLiteral("x"), QStringLiteral("自定义"), true);
         for (const char* typed : {"x0001", "x0002", "x109999"})
             ASSERT_EQ(save(QString::fromLatin1(typed)), QString::fromLatin1(typed));
@@ -220,7 +256,6 @@ void outsideTool(db::Connection& c, Loss loss)
 // in January.
 TEST_F(StaleCodeCounts, LostTriggersAreMadeAgainAndTheCountsRebuilt)
 {
-    enum class Then { Start, Repair, Compact, Restore };
     const struct
     {
         const char* name;
@@ -236,10 +271,7 @@ TEST_F(StaleCodeCounts, LostTriggersAreMadeAgainAndTheCountsRebuilt)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        DisconnectDatabase();
-        testing_support::copyShippedDatabase(folder);
-        ConnectDatabase();
-        RunSchemaUpgrade();
+        startAgainOnTheShippedFile();
         clock.set(QDateTime(QDate(2026, 11, 20), QTime(9, 0)));
         setReceiptRule(QStringLiteral("SJ"), QStringLiteral("年月"), false);
         // November's first 90 receipts, counted as the program stores them.
@@ -250,32 +282,9 @@ TEST_F(StaleCodeCounts, LostTriggersAreMadeAgainAndTheCountsRebuilt)
         if (count(QStringLiteral("xt_tablekey"), QStringLiteral("tablename='ss_sale'")) == 0)
             conn().execute(QStringLiteral("insert into xt_tablekey(tablename,maxkey) values('ss_sale',90)"));
 
-        const QString path = DatabasePath();
-        const QString backup = folder.file(QStringLiteral("b.bak"));
-        // The outside tool works on the file while the program is closed, on the running
-        // program's file, or on a backup.
-        db::Connection outside;
-        if (row.then == Then::Start) {
-            DisconnectDatabase();
-            outside.open(path);
-        } else if (row.then == Then::Restore) {
-            ASSERT_EQ(BackupDatabase(conn(), backup), BackupOutcome::Done);
-            outside.open(backup);
-        } else {
-            outside.open(path);
-        }
-        outsideTool(outside, row.loss);
-        outside.close();
-
-        switch (row.then) {
-        case Then::Start:
-            ConnectDatabase();
-            RunSchemaUpgrade();
-            break;
-        case Then::Repair: ASSERT_TRUE(RepairDatabase(conn())); break;
-        case Then::Compact: ASSERT_TRUE(CompactDatabaseFile(conn())); break;
-        case Then::Restore: ASSERT_EQ(RestoreDatabase(conn(), backup).outcome, RestoreOutcome::Restored); break;
-        }
+        outsideToolThen(row.then, [&](db::Connection& c) { outsideTool(c, row.loss); });
+        if (HasFatalFailure())
+            return;
         clock.set(QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
         EXPECT_EQ(save().toStdString(), "SJ2026120121");
         // The triggers count again: January goes on from December's save.
@@ -331,6 +340,15 @@ TEST_F(StaleCodeCounts, TheCheckNoticesWhatIsOffAndTheMendPutsItRight)
         {"a code counted twice", "update xt_codetail set n=n+1 where tail='0001'"},
         {"a shape not the rule's", "update xt_codeshape set width=5 where tablename='ss_sale'"},
         {"a rule without its shape", "delete from xt_codeshape where tablename='aa_company'"},
+        {"a count table missing", "drop table xt_codeodd"},
+        {"a count table copied without its key",
+         "pragma legacy_alter_table=1; create table copy as select * from xt_codetail; drop table xt_codetail; "
+         "alter table copy rename to xt_codetail"},
+        {"the shape table of the layout before, without the numbers the triggers keep",
+         "drop table xt_codeshape; create table xt_codeshape (tablename varchar(50) collate nocase primary key,"
+         "marksep varchar(50),width integer); insert or replace into xt_codeshape(tablename,marksep,width) "
+         "select tablename,ifnull(billmark,'')||ifnull(separator,''),ifnull(length(startno),0) from xt_billconfig "
+         "where tablename in ('aa_goods','aa_company','aa_staff','ss_sale') order by billconfigid"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -343,4 +361,112 @@ TEST_F(StaleCodeCounts, TheCheckNoticesWhatIsOffAndTheMendPutsItRight)
         // The same triggers and indexes, by name and body, as the upgrade made them.
         EXPECT_EQ(scalar(schema), soundSchema);
     }
+}
+
+namespace {
+
+// As an outside SQLite tool copies a table: into a new one made from its rows (no key, no
+// collation, no index), dropped and the copy renamed over it; the triggers that name it keep
+// their text.
+void copyWithoutKey(db::Connection& c, const QString& table)
+{
+    c.execute(QStringLiteral("pragma legacy_alter_table=1"));
+    db::Transaction tx(c);
+    db::Query q(c);
+    q.execute(QStringLiteral("create table %1_copy as select * from %1").arg(table));
+    q.execute(QStringLiteral("drop table %1").arg(table));
+    q.execute(QStringLiteral("alter table %1_copy rename to %1").arg(table));
+    tx.commit();
+}
+
+const QStringList CodeTables = {QStringLiteral("xt_codeshape"), QStringLiteral("xt_codetail"),
+                                QStringLiteral("xt_codeodd"), QStringLiteral("xt_codemark")};
+
+} // namespace
+
+// The triggers behind the numbering insert into the code tables on their keys. Tables an
+// outside tool copied without them are made again with their keys at the next start, by
+// 修复数据库 and 压缩数据库, and when they come back in a restored backup; from then on
+// receipts are saved and deleted, the marks of deleted numbers kept.
+TEST_F(StaleCodeCounts, CodeTablesCopiedWithoutTheirKeysAreMadeAgain)
+{
+    const struct
+    {
+        const char* name;
+        Then then;
+    } rows[] = {{"then a start", Then::Start},
+                {"while running, then 修复数据库", Then::Repair},
+                {"while running, then 压缩数据库", Then::Compact},
+                {"in a backup, restored", Then::Restore}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        startAgainOnTheShippedFile();
+        setReceiptRule(QStringLiteral("x"), QStringLiteral("自定义"), true);
+        for (const char* code : {"x0001", "x0002", "x0003"})
+            ASSERT_EQ(save().toStdString(), code);
+        conn().execute(QStringLiteral("delete from ss_sale where billcode='x0003'"));
+
+        outsideToolThen(row.then, [](db::Connection& c) {
+            for (const QString& table : CodeTables)
+                copyWithoutKey(c, table);
+        });
+        if (HasFatalFailure())
+            return;
+        for (const QString& table : CodeTables)
+            EXPECT_EQ(scalar(QStringLiteral("select count(*) from pragma_index_list('%1') where origin='pk'").arg(table)),
+                      QStringLiteral("1"))
+                << table.toStdString();
+        EXPECT_EQ(save().toStdString(), "x0004");
+        {
+            db::Transaction tx(conn());
+            EXPECT_NO_THROW(conn().execute(QStringLiteral("delete from ss_sale where billcode='x0004'")));
+            tx.commit();
+        }
+        EXPECT_EQ(save().toStdString(), "x0005");
+        EXPECT_TRUE(CodeCountsSound(conn()));
+        EXPECT_EQ(storedTwice(), QStringList());
+    }
+}
+
+// Marks a table without its key held twice for one head and kind (in the case of the table
+// name too, as the key compares it) are made one: the highest, as the triggers raise a mark,
+// by the number of the code for kind 2 and as text for the others.
+TEST_F(StaleCodeCounts, MarksHeldTwiceKeepTheHighestOnceTheKeyIsBack)
+{
+    copyWithoutKey(conn(), QStringLiteral("xt_codemark"));
+    conn().execute(QStringLiteral("delete from xt_codemark"));
+    conn().execute(QStringLiteral(
+        "insert into xt_codemark(tablename,head,kind,code) values('ss_sale','x',0,'x0005'),('ss_sale','x',0,'x0009'),"
+        "('SS_SALE','x',0,'x0007'),('ss_sale','x',1,'x0009'),('ss_sale','x',1,'x0003'),('ss_sale','x',2,'x9A3'),"
+        "('ss_sale','x',2,'x1A10'),('ss_sale','y',0,'y0001'),('aa_goods','x',0,'x0002')"));
+
+    EXPECT_TRUE(MendCodeCounts(conn()));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(lower(tablename)||' '||head||' '||kind||' '||code,', ') from "
+                                    "(select * from xt_codemark order by lower(tablename),head,kind)"))
+                  .toStdString(),
+              "aa_goods x 0 x0002, ss_sale x 0 x0009, ss_sale x 1 x0009, ss_sale x 2 x1A10, ss_sale y 0 y0001");
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from pragma_index_list('xt_codemark') where origin='pk'")),
+              QStringLiteral("1"));
+    EXPECT_TRUE(CodeCountsSound(conn()));
+}
+
+// An outside tool may write with the triggers switched off. A receipt it adds lies above the
+// highest row the triggers saw: the next start counts the codes afresh, and the running
+// sequence goes on after it.
+TEST_F(StaleCodeCounts, AReceiptWrittenWithTheTriggersOffIsCountedAtTheNextStart)
+{
+    setReceiptRule(QStringLiteral("x"), QStringLiteral("自定义"), false);
+    for (const char* code : {"x0001", "x0002"})
+        ASSERT_EQ(save().toStdString(), code);
+    DisconnectDatabase();
+    {
+        db::Connection outside;
+        outside.open(DatabasePath());
+        ASSERT_EQ(sqlite3_db_config(outside.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr), SQLITE_OK);
+        outside.execute(QStringLiteral("insert into ss_sale(saleid,billcode,billdate,companyname,totalamt) "
+                                       "values((select max(saleid)+1 from ss_sale),'x0041','2026-11-20','王五',100)"));
+    }
+    ConnectDatabase();
+    EXPECT_TRUE(CodeCountsSound(conn()));
+    EXPECT_EQ(save().toStdString(), "x0042");
 }

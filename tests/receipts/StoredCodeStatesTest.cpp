@@ -34,6 +34,8 @@ struct StoredCodeState
 const StoredCodeState States[] = {
     {"UTF-16le file, mark whose low byte is 0xFF", "UTF-16le", 4, "寿", "自定义", "0001", true, {}, {},
      {"寿0001", "寿0002", "寿0003"}},
+    {"UTF-16le file, mark whose low byte is 0xFF, per-prefix sequence after a typed number", "UTF-16le", 4, "寿",
+     "自定义", "0001", true, {"寿0041"}, {}, {"寿0042", "寿0043"}},
     {"UTF-16le file, mark whose low byte is 0xFF, running sequence", "UTF-16le", 4, "寿", "自定义", "0001", false, {},
      {}, {"寿0001", "寿0002", "寿0003"}},
     {"UTF-16le file, ordinary mark by day", "UTF-16le", 4, "SJ", "年月日", "0001", true, {"SJ202605060007"}, {},

@@ -368,6 +368,8 @@ bool RepairDatabase(db::Connection& live)
     try {
         {
             db::Transaction tx(live);
+            // The copying below runs the code triggers, which need the code tables with their keys.
+            MendCodeCounts(live);
             db::Query q(live);
             q.open(QStringLiteral("select name from sqlite_master where type='table' order by rowid"));
             QStringList tables;
