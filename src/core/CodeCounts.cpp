@@ -106,35 +106,6 @@ bool countsAgree(db::Connection& connection)
     return true;
 }
 
-// The reads of the check in one read transaction, where the caller has none: the file is
-// locked once for them, not for each statement, which is most of what a start spends here.
-class OneRead
-{
-public:
-    explicit OneRead(db::Connection& connection)
-        : m_connection(connection)
-        , m_own(!connection.inTransaction())
-    {
-        if (m_own)
-            m_connection.execute(QStringLiteral("begin"));
-    }
-    ~OneRead()
-    {
-        if (!m_own)
-            return;
-        try {
-            m_connection.execute(QStringLiteral("commit"));
-        } catch (const std::exception&) {
-        }
-    }
-    OneRead(const OneRead&) = delete;
-    OneRead& operator=(const OneRead&) = delete;
-
-private:
-    db::Connection& m_connection;
-    bool m_own;
-};
-
 // What is amiss, part by part; with `everything`, each part the file has. A part the file
 // does not have yet is never amiss.
 struct Findings
@@ -150,7 +121,8 @@ struct Findings
 Findings inspect(db::Connection& connection, bool everything)
 {
     const Expected& e = expected();
-    const OneRead read(connection);
+    // One state of the file, locked once: most of what a start spends here is locking.
+    const db::ReadTransaction read(connection);
     const Schema schema(connection);
     Findings f;
     const QList<SchemaObject>& countTables = e.countTables;

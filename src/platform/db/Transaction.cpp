@@ -55,4 +55,18 @@ void Transaction::rollback()
     }
 }
 
+ReadTransaction::ReadTransaction(Connection& connection)
+    : m_connection(connection), m_own(!connection.inTransaction())
+{
+    if (m_own)
+        connection.execute(QStringLiteral("begin"));
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    // Only reads ran, so ending it cannot lose anything; a failed end is left to SQLite.
+    if (m_own && m_connection.inTransaction())
+        sqlite3_exec(m_connection.handle(), "commit", nullptr, nullptr, nullptr);
+}
+
 } // namespace db

@@ -32,4 +32,20 @@ private:
     bool m_active = false;
 };
 
+// Reads that must see one state of the file, and lock it once rather than per statement: a
+// deferred BEGIN on a connection outside a transaction, nothing inside one (the caller's
+// transaction already holds them together). Ended on destruction; it never writes.
+class ReadTransaction
+{
+public:
+    explicit ReadTransaction(Connection& connection);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Connection& m_connection;
+    bool m_own;
+};
+
 } // namespace db
