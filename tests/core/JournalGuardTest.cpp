@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/sys/FileSteps.h"
 #include "support/DatabaseDamage.h"
+#include "support/FullDiskSteps.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
@@ -614,27 +615,7 @@ namespace {
 
 // The data folder's disk as the journal guard sees it: it may report a room of its own, and
 // a full disk may cut one of the copies short.
-class FullDisk : public sys::FileSteps
-{
-public:
-    qint64 reported = -1;
-    int cutShortCopy = 0;
-    qint64 freeBytes(const QString& folder) override
-    {
-        return reported >= 0 ? reported : sys::FileSteps::freeBytes(folder);
-    }
-    int copy(const QString& from, const QString& to, Target target) override
-    {
-        if (++m_copies != cutShortCopy)
-            return sys::FileSteps::copy(from, to, target);
-        const QByteArray bytes = readBytes(from);
-        writeBytes(to, bytes.left(bytes.size() / 2));
-        return ENOSPC;
-    }
-
-private:
-    int m_copies = 0;
-};
+using FullDisk = FullDiskSteps;
 
 // A crash beside the database, copied into data folders of their own whose disk lacks room
 // for the copies the journal guard makes of the file and the journal.

@@ -9,6 +9,7 @@
 #include "core/ui/DatabaseMaintenanceCommands.h"
 #include "core/ui/TForm_Main.h"
 #include "platform/sys/FileSteps.h"
+#include "support/FullDiskSteps.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
@@ -23,12 +24,9 @@ constexpr qint64 MB = 1024 * 1024;
 // The data folder's disk as the file steps and the copies of the open database see it: it
 // may report a free room of its own, and a full disk may cut a copy short (half its bytes
 // written; a database copy leaves its journal too) or refuse a rename.
-class FullDisk : public sys::FileSteps, public MaintenanceFiles
+class FullDisk : public testing_support::FullDiskSteps, public MaintenanceFiles
 {
 public:
-    qint64 reported = -1;
-    int cutShortCopy = 0; // 1 the first copy, 2 the second ...
-    bool renameFails = false;
     bool snapshotCutShort = false;
     int snapshot(db::Connection& source, const QString& target) override
     {
@@ -38,25 +36,6 @@ public:
         testing_support::writeBytes(target + QStringLiteral("-journal"), "journal of the copy");
         return ENOSPC;
     }
-    qint64 freeBytes(const QString& folder) override
-    {
-        return reported >= 0 ? reported : sys::FileSteps::freeBytes(folder);
-    }
-    int copy(const QString& from, const QString& to, Target target) override
-    {
-        if (++m_copies != cutShortCopy)
-            return sys::FileSteps::copy(from, to, target);
-        const QByteArray bytes = testing_support::readBytes(from);
-        testing_support::writeBytes(to, bytes.left(bytes.size() / 2));
-        return ENOSPC;
-    }
-    int rename(const QString& from, const QString& to) override
-    {
-        return renameFails ? ENOSPC : sys::FileSteps::rename(from, to);
-    }
-
-private:
-    int m_copies = 0;
 };
 
 // The lines a command that found the disk full adds under its own first words. `left` is
